@@ -1,0 +1,220 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+AssetDatabase::AssetDatabase(std::string assetsDir, const ComponentRegistry& registry)
+    : assetsDir_(std::move(assetsDir)), registry_(registry) {}
+
+std::string AssetDatabase::FilePath(const std::string& assetPath,
+                                    const std::string& extension) const {
+    return (fs::path(assetsDir_) / (assetPath + extension)).string();
+}
+
+std::string AssetDatabase::DisplayPath(const std::string& file) const {
+    std::error_code error;
+    fs::path base = fs::weakly_canonical(fs::path(assetsDir_), error);
+    fs::path full = fs::weakly_canonical(fs::path(file), error);
+    if (!error) {
+        auto [baseEnd, fullIt] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+        if (baseEnd == base.end()) {
+            fs::path shown = "assets";
+            for (; fullIt != full.end(); ++fullIt)
+                shown /= *fullIt;
+            return shown.generic_string();
+        }
+    }
+    return file;
+}
+
+bool AssetDatabase::ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot open the file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseJson(text.str(), file, out, error);
+}
+
+bool AssetDatabase::ParseJson(const std::string& text, const std::string& file, nlohmann::json& out,
+                              std::string& error) {
+    try {
+        out = nlohmann::json::parse(text);
+        return true;
+    } catch (const nlohmann::json::parse_error& parseError) {
+        // Turn the byte offset into the line and column an editor shows.
+        size_t offset = parseError.byte > 0 ? parseError.byte - 1 : 0;
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i < offset && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string detail = parseError.what();
+        if (size_t at = detail.find("syntax error"); at != std::string::npos) {
+            detail = detail.substr(at);
+        } else if (size_t colon = detail.find(": "); colon != std::string::npos) {
+            detail = detail.substr(colon + 2);
+        }
+        error = file + ": malformed JSON at line " + std::to_string(line) + ", column " +
+                std::to_string(column) + ": " + detail;
+        return false;
+    }
+}
+
+void AssetDatabase::ReportWrongType(const std::string& assetPath, std::type_index type) const {
+    const ComponentTypeRecord* record = registry_.Find(type);
+    Log::Error("asset \"" + assetPath + "\" is not a " + (record ? record->name : type.name()));
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
+                                                   std::type_index expected, std::string* error) {
+    (void)expected;
+    auto report = [&](const std::string& message) {
+        if (error) {
+            *error = message;
+        } else {
+            Log::Error(message);
+        }
+    };
+    if (auto it = data_.find(assetPath); it != data_.end()) {
+        if (!it->second.asset)
+            report(it->second.error);
+        return it->second.asset;
+    }
+    auto remember = [&](std::shared_ptr<DataAsset> asset, std::string message) {
+        data_[assetPath] = {asset, message};
+        if (!asset)
+            report(message);
+        return asset;
+    };
+    std::string file = FilePath(assetPath, ".json");
+    std::string shown = DisplayPath(file);
+    if (!fs::exists(file))
+        return remember(nullptr, "no asset \"" + assetPath + "\" (" + shown + ")");
+    nlohmann::json root;
+    std::string parseError;
+    if (!ReadJsonFile(file, root, parseError)) {
+        return remember(nullptr, shown + parseError.substr(file.size()));
+    }
+    if (!root.is_object() || !root.contains("type") || !root["type"].is_string())
+        return remember(nullptr, shown + " /type: expected the asset's type name");
+    const ComponentTypeRecord* record = registry_.Find(root["type"].get<std::string>());
+    if (!record || !record->create)
+        return remember(nullptr,
+                        shown + " /type: unknown asset type " + DescribeJson(root["type"]));
+    std::shared_ptr<DataAsset> asset = record->create();
+    asset->assetPath_ = assetPath;
+    FieldReader reader(shown, this);
+    for (const auto& [key, value] : root.items()) {
+        if (key == "type")
+            continue;
+        FieldReader::Scope scope(reader, key);
+        const FieldRecord* field = record->FindField(key);
+        if (!field) {
+            reader.Error("unknown field \"" + key + "\" of " + record->name);
+            break;
+        }
+        if (!field->read(asset.get(), value, reader))
+            break;
+    }
+    if (!reader.Failed() && !reader.References().empty()) {
+        reader.SetWhere(reader.References().front().where);
+        reader.Error("a data asset cannot refer to scene objects");
+    }
+    if (reader.Failed())
+        return remember(nullptr, reader.Errors().front());
+    return remember(asset, {});
+}
+
+TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::string* error) {
+    auto report = [&](const std::string& message) {
+        if (error) {
+            *error = message;
+        } else {
+            Log::Error(message);
+        }
+    };
+    if (auto it = templates_.find(assetPath); it != templates_.end()) {
+        if (!it->second.asset)
+            report(it->second.error);
+        return it->second.asset;
+    }
+    auto remember = [&](TemplateRef asset, std::string message) {
+        templates_[assetPath] = {asset, message};
+        if (!asset)
+            report(message);
+        return asset;
+    };
+    std::string file = FilePath(assetPath, ".json");
+    std::string shown = DisplayPath(file);
+    if (!fs::exists(file))
+        return remember(nullptr, "no template \"" + assetPath + "\" (" + shown + ")");
+    nlohmann::json root;
+    std::string parseError;
+    if (!ReadJsonFile(file, root, parseError))
+        return remember(nullptr, shown + parseError.substr(file.size()));
+    if (!root.is_object())
+        return remember(nullptr, shown + " /: expected one object entry");
+    auto loaded = std::make_shared<Template>();
+    loaded->assetPath = assetPath;
+    loaded->file = shown;
+    loaded->root = std::move(root);
+    return remember(loaded, {});
+}
+
+std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath,
+                                                    std::type_index type, std::string* error) {
+    auto report = [&](const std::string& message) {
+        if (error) {
+            *error = message;
+        } else {
+            Log::Error(message);
+        }
+    };
+    auto key = std::make_pair(type, assetPath);
+    if (auto it = files_.find(key); it != files_.end()) {
+        if (!it->second.asset)
+            report(it->second.error);
+        return it->second.asset;
+    }
+    auto loader = loaders_.find(type);
+    if (loader == loaders_.end()) {
+        report("no loader for asset \"" + assetPath + "\"");
+        return nullptr;
+    }
+    std::string file = FilePath(assetPath, loader->second.extension);
+    std::string message;
+    std::shared_ptr<void> asset;
+    if (!fs::exists(file)) {
+        message = "no asset \"" + assetPath + "\" (" + DisplayPath(file) + ")";
+    } else {
+        asset = loader->second.load(file, message);
+        if (!asset && message.empty())
+            message = DisplayPath(file) + ": cannot be loaded";
+    }
+    files_[key] = {asset, message};
+    if (!asset)
+        report(message);
+    return asset;
+}
+
+void AssetDatabase::Clear() {
+    data_.clear();
+    templates_.clear();
+    files_.clear();
+}
+
+}  // namespace engine

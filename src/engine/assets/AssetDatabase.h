@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Template.h"
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Loads every asset under the assets folder once and shares it: data assets (JSON with a "type"
+// and that type's fields), templates, and files of other kinds through loaders that subsystems
+// register (audio clips). Paths are relative to the assets folder, without extension
+// ("data/scenes", "templates/box", "audio/ui_button"). Failures are logged with the file and the
+// JSON pointer and answered with null. Owned by the Engine; main thread only.
+class AssetDatabase {
+public:
+    AssetDatabase(std::string assetsDir, const ComponentRegistry& registry);
+
+    const std::string& AssetsDir() const { return assetsDir_; }
+    // The file path of an asset with the given extension (".json").
+    std::string FilePath(const std::string& assetPath, const std::string& extension) const;
+
+    // The data asset at `assetPath`, of type T or derived; null (and an error logged) otherwise.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& assetPath) {
+        std::shared_ptr<DataAsset> asset = LoadData(assetPath, typeid(T), nullptr);
+        if (!asset)
+            return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (!typed)
+            ReportWrongType(assetPath, typeid(T));
+        return typed;
+    }
+    // As Load, but reports into `error` instead of the log; `expected` is the type wanted.
+    std::shared_ptr<DataAsset> LoadData(const std::string& assetPath, std::type_index expected,
+                                        std::string* error);
+
+    // The template at `assetPath` ("templates/box"); null with `error` (or the log) on failure.
+    TemplateRef LoadTemplate(const std::string& assetPath, std::string* error = nullptr);
+
+    // A loader for assets of type T stored in files with `extension` (".wav"). It returns null
+    // and fills `error` when the file cannot be used.
+    template <class T>
+    void RegisterLoader(
+        std::string extension,
+        std::function<std::shared_ptr<T>(const std::string& file, std::string& error)> loader) {
+        loaders_[typeid(T)] = {std::move(extension),
+                               [loader](const std::string& file, std::string& error) {
+                                   return std::shared_ptr<void>(loader(file, error));
+                               }};
+    }
+    // A file asset of type T through its registered loader; null (error logged) on failure.
+    template <class T>
+    std::shared_ptr<T> LoadFile(const std::string& assetPath, std::string* error = nullptr) {
+        return std::static_pointer_cast<T>(LoadWithLoader(assetPath, typeid(T), error));
+    }
+
+    // Reads and parses a JSON file; a syntax error names the line and column.
+    static bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
+    // Parses JSON text that came from `file`, with the same messages.
+    static bool ParseJson(const std::string& text, const std::string& file, nlohmann::json& out,
+                          std::string& error);
+
+    // Forgets every cached asset (tests, after editing files).
+    void Clear();
+    // How a file is named in messages: "assets/..." for files of the assets folder.
+    std::string DisplayPath(const std::string& file) const;
+
+private:
+    void ReportWrongType(const std::string& assetPath, std::type_index type) const;
+    std::shared_ptr<void> LoadWithLoader(const std::string& assetPath, std::type_index type,
+                                         std::string* error);
+
+    std::string assetsDir_;
+    const ComponentRegistry& registry_;
+    struct CachedData {
+        std::shared_ptr<DataAsset> asset;
+        std::string error;
+    };
+    std::map<std::string, CachedData> data_;
+    struct CachedTemplate {
+        TemplateRef asset;
+        std::string error;
+    };
+    std::map<std::string, CachedTemplate> templates_;
+    struct Loader {
+        std::string extension;
+        std::function<std::shared_ptr<void>(const std::string&, std::string&)> load;
+    };
+    std::map<std::type_index, Loader> loaders_;
+    struct CachedFile {
+        std::shared_ptr<void> asset;
+        std::string error;
+    };
+    std::map<std::pair<std::type_index, std::string>, CachedFile> files_;
+};
+
+}  // namespace engine

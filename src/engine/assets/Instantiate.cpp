@@ -1,0 +1,34 @@
+#include "engine/assets/Instantiate.h"
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+SceneLoader LoaderOfRunningEngine() {
+    Engine& engine = Engine::Get();
+    return SceneLoader(engine.GetWorld(), engine.Registry(), engine.Assets(), engine.GetProject());
+}
+
+}  // namespace
+
+Object* Instantiate(const TemplateRef& source, Transform* parent) {
+    if (!source) {
+        Log::Error("Instantiate: no template given");
+        return nullptr;
+    }
+    return LoaderOfRunningEngine().Instantiate(*source, parent);
+}
+
+Object* Instantiate(const TemplateRef& source, const glm::vec3& position, const glm::quat& rotation,
+                    Transform* parent) {
+    if (!source) {
+        Log::Error("Instantiate: no template given");
+        return nullptr;
+    }
+    return LoaderOfRunningEngine().Instantiate(*source, position, rotation, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Status.h"
+
+namespace engine {
+
+class AssetDatabase;
+class ComponentRegistry;
+class FieldReader;
+class Object;
+class Project;
+class Transform;
+class World;
+
+// Objects built from a file but not yet live: no hook has run. Commit makes them live (Awake and
+// OnEnable in scene order); otherwise they vanish without a trace when this is dropped.
+class StagedObjects {
+public:
+    StagedObjects() = default;
+    StagedObjects(World& world, std::vector<Object*> roots)
+        : world_(&world), roots_(std::move(roots)) {}
+    StagedObjects(StagedObjects&& other) noexcept;
+    StagedObjects& operator=(StagedObjects&& other) noexcept;
+    ~StagedObjects();
+
+    const std::vector<Object*>& Roots() const { return roots_; }
+    void Commit();
+    void Discard();
+
+private:
+    World* world_ = nullptr;
+    std::vector<Object*> roots_;
+};
+
+// Builds objects from scene and template files (DESIGN.md section 7): object entries, template
+// instances with overrides, component fields through the registry, references resolved once all
+// objects exist. Any error fails the whole load with one message "FILE /json/pointer: message";
+// nothing of a failed load remains.
+class SceneLoader {
+public:
+    SceneLoader(World& world, const ComponentRegistry& registry, AssetDatabase& assets,
+                const Project& project);
+
+    // Stages every object of a scene document {"objects": [...]} that came from `file`.
+    [[nodiscard]] Status Stage(const nlohmann::json& scene, const std::string& file,
+                               StagedObjects& out);
+    [[nodiscard]] Status StageFile(const std::string& file, StagedObjects& out);
+
+    // Instantiates a template now, live, under `parent` (null: the top level) at its authored
+    // local placement. Returns null and logs the error on failure.
+    Object* Instantiate(const Template& source, Transform* parent = nullptr);
+    // The same, placed at a world position and rotation.
+    Object* Instantiate(const Template& source, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
+    // Stages one object entry (as a template instance would be) and reports errors.
+    [[nodiscard]] Status StageEntry(const nlohmann::json& entry, const std::string& file,
+                                    Transform* parent, StagedObjects& out);
+
+private:
+    struct Context;
+    Object* BuildEntry(Context& context, const nlohmann::json& entry, Transform* parent,
+                       Object* relativeRoot, bool templateRoot = false);
+    Object* InstantiateAt(const Template& source, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation);
+    bool ApplyEntry(Context& context, Object& object, const nlohmann::json& entry,
+                    Object* relativeRoot, bool isOverride);
+    bool ApplyComponents(Context& context, Object& object, const nlohmann::json& components,
+                         bool isOverride);
+    bool ApplyChildren(Context& context, Object& object, const nlohmann::json& children,
+                       Object* relativeRoot, bool isOverride);
+    bool ResolveReferences(Context& context);
+
+    World& world_;
+    const ComponentRegistry& registry_;
+    AssetDatabase& assets_;
+    const Project& project_;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::map<int, Log::Sink> sinks;
+    int nextId = 1;
+    bool console = true;
+    std::ofstream file;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view line) {
+    Write(LogChannel::Info, line);
+}
+
+void Log::Error(std::string_view line) {
+    Write(LogChannel::Error, line);
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    int id = state.nextId++;
+    state.sinks.emplace(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.sinks.erase(id);
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.console = enabled;
+}
+
+bool Log::SetFile(const std::string& path) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.file.close();
+    state.file.clear();
+    if (path.empty())
+        return true;
+    state.file.open(path, std::ios::out | std::ios::trunc);
+    return state.file.is_open();
+}
+
+void Log::Write(LogChannel channel, std::string_view line) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.console) {
+        std::FILE* out = channel == LogChannel::Info ? stdout : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+    }
+    if (state.file.is_open()) {
+        state.file << line << '\n';
+        state.file.flush();
+    }
+    for (auto& [id, sink] : state.sinks)
+        sink(channel, line);
+}
+
+LogCapture::LogCapture() {
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        consoleWasEnabled_ = state.console;
+    }
+    Log::SetConsoleEnabled(false);
+    sinkId_ = Log::AddSink([this](LogChannel channel, std::string_view line) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back({channel, std::string(line)});
+    });
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+    Log::SetConsoleEnabled(consoleWasEnabled_);
+}
+
+std::vector<std::string> LogCapture::InfoLines() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const Line& line : lines_)
+        if (line.channel == LogChannel::Info)
+            result.push_back(line.text);
+    return result;
+}
+
+std::vector<std::string> LogCapture::ErrorLines() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const Line& line : lines_)
+        if (line.channel == LogChannel::Error)
+            result.push_back(line.text);
+    return result;
+}
+
+std::vector<std::string> LogCapture::AllLines() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const Line& line : lines_)
+        result.push_back(line.text);
+    return result;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (const Line& line : lines_)
+        if (line.text.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/core/Time.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+
+Time::State& Current() {
+    return Engine::Get().TimeState();
+}
+
+}  // namespace
+
+float Time::DeltaTime() {
+    const State& state = Current();
+    return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
+}
+
+float Time::FixedDeltaTime() {
+    return Current().fixedDeltaTime;
+}
+
+double Time::Now() {
+    if (!Engine::Exists())
+        return 0.0;
+    const State& state = Current();
+    return state.inFixedStep ? state.fixedTime : state.now;
+}
+
+int64_t Time::FrameCount() {
+    return Current().frameCount;
+}
+
+int Time::TargetFrameRate() {
+    return Current().targetFrameRate;
+}
+
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    // Zero or less means "as fast as possible" on phones; we keep the default pace instead.
+    Current().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+bool Time::InFixedStep() {
+    return Current().inFixedStep;
+}
+
+std::chrono::system_clock::time_point Time::LocalNow() {
+    if (Engine::Exists() && Current().localClockOverride)
+        return *Current().localClockOverride;
+    return std::chrono::system_clock::now();
+}
+
+void Time::SetLocalClockOverride(std::optional<std::chrono::system_clock::time_point> now) {
+    Current().localClockOverride = now;
+}
+
+}  // namespace engine

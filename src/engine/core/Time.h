@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace engine {
+
+// Game time of the running engine (DESIGN.md section 6). Seconds throughout. The static
+// accessors read the engine that is running; main thread only.
+class Time {
+public:
+    // Seconds of the frame being run; inside FixedUpdate and fixed-step routines, the fixed step.
+    static float DeltaTime();
+    // The physics step, 0.02 s.
+    static float FixedDeltaTime();
+    // Seconds since the run began; inside a fixed step, the time of that step.
+    static double Now();
+    // Frames begun so far (the first frame is 1).
+    static int64_t FrameCount();
+    // Frames per second that windowed runs pace to and headless frames advance by; default 60.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+    // Whether a fixed step is running now.
+    static bool InFixedStep();
+
+    // The device's local wall clock (not game time), for rules like advert intervals. Tests may
+    // set it by hand.
+    static std::chrono::system_clock::time_point LocalNow();
+    static void SetLocalClockOverride(std::optional<std::chrono::system_clock::time_point> now);
+
+    // The state behind the accessors; owned by the Engine.
+    struct State {
+        double now = 0.0;
+        double fixedTime = 0.0;
+        float deltaTime = 0.0f;
+        float fixedDeltaTime = 0.02f;
+        int64_t frameCount = 0;
+        int64_t fixedStepCount = 0;
+        int targetFrameRate = 60;
+        bool inFixedStep = false;
+        std::optional<std::chrono::system_clock::time_point> localClockOverride;
+    };
+};
+
+}  // namespace engine

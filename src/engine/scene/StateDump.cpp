@@ -1,0 +1,58 @@
+#include "engine/scene/StateDump.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+nlohmann::json Vector(const glm::vec3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
+
+nlohmann::json DumpComponent(const Component& component) {
+    nlohmann::json entry = nlohmann::json::object();
+    entry["type"] = component.TypeName().empty() ? "(unregistered)" : component.TypeName();
+    entry["enabled"] = component.Enabled();
+    if (const ComponentTypeRecord* record = Engine::Get().Registry().Find(typeid(component))) {
+        for (const FieldRecord& field : record->fields)
+            entry[field.name] = field.write(static_cast<const Component*>(&component));
+    }
+    component.DumpState(entry);
+    return entry;
+}
+
+}  // namespace
+
+nlohmann::json DumpState(Engine& engine) {
+    nlohmann::json state;
+    state["frame"] = engine.TimeState().frameCount;
+    state["time"] = engine.TimeState().now;
+    state["scene"] = engine.Scenes().ActiveSceneName();
+    nlohmann::json objects = nlohmann::json::array();
+    for (Object* object : engine.GetWorld().AllObjects()) {
+        nlohmann::json entry;
+        entry["path"] = object->Path();
+        entry["active"] = object->ActiveInHierarchy();
+        entry["position"] = Vector(object->GetTransform().Position());
+        entry["rotation"] = Vector(object->GetTransform().EulerAngles());
+        const Transform* parent = object->GetTransform().Parent();
+        entry["parent"] = parent ? nlohmann::json(parent->GetObject().Path()) : nlohmann::json();
+        nlohmann::json components = nlohmann::json::array();
+        for (const auto& component : object->Components())
+            components.push_back(DumpComponent(*component));
+        entry["components"] = std::move(components);
+        objects.push_back(std::move(entry));
+    }
+    state["objects"] = std::move(objects);
+    return state;
+}
+
+std::string DumpStateText(Engine& engine) {
+    return DumpState(engine).dump(2) + "\n";
+}
+
+}  // namespace engine

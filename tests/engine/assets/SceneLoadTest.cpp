@@ -1,0 +1,201 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "support/TempAssets.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+enum class Mode { Idle, Spin, Wobble };
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mode> {
+    static constexpr std::array<std::string_view, 3> names = {"Idle", "Spin", "Wobble"};
+};
+
+namespace {
+
+class Catalogue : public engine::DataAsset {
+public:
+    std::vector<int> levels;
+};
+
+class Spinner : public engine::Component {
+public:
+    float speed = 1.0f;
+    int count = 0;
+    std::string label;
+    glm::vec3 axis{0, 1, 0};
+    Mode mode = Mode::Idle;
+    engine::Ref<engine::Object> target;
+    engine::Ref<Spinner> other;
+    engine::TemplateRef prefab;
+    std::shared_ptr<Catalogue> catalogue;
+};
+
+constexpr const char* kProject = R"({
+  "scenes": ["Boot", "Bad", "Level1"],
+  "layers": ["Default", "", "", "", "", "", "", "", "Box"]
+})";
+
+class SceneLoadTest : public ::testing::Test {
+protected:
+    SceneLoadTest() {
+        assets.Write("project.json", kProject);
+        assets.Write("templates/crate.json", R"({
+          "name": "Crate", "tag": "Box", "layer": "Box",
+          "components": [{"type": "Spinner", "speed": 2, "target": {"object": "./Lid"}}],
+          "children": [{"name": "Lid", "position": [0, 1, 0]}]
+        })");
+        assets.Write("data/catalogue.json", R"({"type": "Catalogue", "levels": [1, 2, 3]})");
+        engine = std::make_unique<test::TestEngine>(assets.Dir());
+        engine->Registry()
+            .AddComponent<Spinner>("Spinner")
+            .Field("speed", &Spinner::speed)
+            .Field("count", &Spinner::count)
+            .Field("label", &Spinner::label)
+            .Field("axis", &Spinner::axis)
+            .Field("mode", &Spinner::mode)
+            .Field("target", &Spinner::target)
+            .Field("other", &Spinner::other)
+            .Field("prefab", &Spinner::prefab)
+            .Field("catalogue", &Spinner::catalogue);
+        engine->Registry().AddAsset<Catalogue>("Catalogue").Field("levels", &Catalogue::levels);
+    }
+
+    engine::Status LoadFile(const std::string& name, const std::string& text) {
+        assets.Write("scenes/" + name + ".json", text);
+        engine::Status status = engine->Engine().Scenes().LoadScene(name);
+        if (status)
+            engine->Engine().Scenes().ApplyPendingLoad();
+        return status;
+    }
+
+    test::TempAssets assets;
+    std::unique_ptr<test::TestEngine> engine;
+};
+
+TEST_F(SceneLoadTest, TemplatesMergeOverridesAndResolveTheirOwnReferences) {
+    ASSERT_TRUE(LoadFile("Level1", R"({"objects": [
+        {"template": "templates/crate", "name": "Crate1", "position": [5, 0, 0],
+         "components": [{"type": "Spinner", "count": 3, "mode": "Wobble",
+                         "catalogue": "data/catalogue"}],
+         "children": [{"name": "Lid", "position": [0, 2, 0]}, {"name": "Extra"}]},
+        {"name": "Watcher", "components": [
+            {"type": "Spinner", "other": {"object": "Crate1", "component": "Spinner"},
+             "prefab": "templates/crate", "target": {"object": "Crate1/Extra"}}]}
+    ]})"))
+        << engine->Log().ErrorLines().front();
+    engine::World& world = engine->World();
+    engine::Object* crate = world.Find("Crate1");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->Tag(), "Box");
+    EXPECT_EQ(crate->Layer(), 8);
+    Spinner* spinner = crate->GetComponent<Spinner>();
+    ASSERT_EQ(crate->GetComponents<Spinner>().size(), 1u) << "overrides merge by type";
+    EXPECT_EQ(spinner->speed, 2.0f);
+    EXPECT_EQ(spinner->count, 3);
+    EXPECT_EQ(spinner->mode, Mode::Wobble);
+    EXPECT_EQ(spinner->target.Get(), world.FindPath("Crate1/Lid"));
+    EXPECT_EQ(spinner->catalogue->levels, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(world.FindPath("Crate1/Lid")->GetTransform().Position(), glm::vec3(5, 2, 0));
+    EXPECT_NE(world.FindPath("Crate1/Extra"), nullptr);
+    Spinner* watcher = world.Find("Watcher")->GetComponent<Spinner>();
+    EXPECT_EQ(watcher->other.Get(), spinner);
+    EXPECT_EQ(watcher->target.Get(), world.FindPath("Crate1/Extra"));
+    EXPECT_EQ(engine->Engine().Scenes().ActiveSceneName(), "Level1");
+    EXPECT_EQ(engine->Engine().Scenes().ActiveSceneIndex(), 2);
+
+    // Each instance made at run time points at its own parts.
+    engine::Object* a = engine::Instantiate(watcher->prefab, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+    engine::Object* b = engine::Instantiate(watcher->prefab, &crate->GetTransform());
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetComponent<Spinner>()->target.Get(), &a->GetTransform().Child(0)->GetObject());
+    EXPECT_EQ(b->GetComponent<Spinner>()->target.Get(), &b->GetTransform().Child(0)->GetObject());
+    EXPECT_EQ(b->Path(), "Crate1/Crate");
+}
+
+struct BadScene {
+    const char* what;
+    const char* text;
+    const char* message;
+};
+
+TEST_F(SceneLoadTest, BadScenesFailWithOneMessageAndLeaveNothingBehind) {
+    ASSERT_TRUE(LoadFile("Boot", R"({"objects": [{"name": "Survivor"}]})"));
+    const BadScene cases[] = {
+        {"unknown component type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Spiner"}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/type: unknown component type "Spiner")"},
+        {"unknown field", R"({"objects": [{"components": [{"type": "Spinner", "sped": 2}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/sped: unknown field "sped" of Spinner)"},
+        {"wrong type",
+         R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Spinner", "speed": "4"}]}]})",
+         R"(assets/scenes/Bad.json /objects/1/components/0/speed: expected a number, got "4")"},
+        {"reference to nothing",
+         R"({"objects": [{"components": [{"type": "Spinner", "target": {"object": "Nope/A"}}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/target: no object "Nope/A" in the scene)"},
+        {"component the object lacks",
+         R"({"objects": [{"name": "A"}, {"components": [{"type": "Spinner", "other": {"object": "A", "component": "Spinner"}}]}]})",
+         R"(assets/scenes/Bad.json /objects/1/components/0/other: object "A" has no Spinner)"},
+        {"missing template", R"({"objects": [{"template": "templates/missing"}]})",
+         R"(assets/scenes/Bad.json /objects/0/template: no template "templates/missing" (assets/templates/missing.json))"},
+        {"missing asset",
+         R"({"objects": [{"components": [{"type": "Spinner", "catalogue": "data/none"}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/catalogue: no asset "data/none" (assets/data/none.json))"},
+        {"bad value deep in a child",
+         R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"position": [1, 2]}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/children/1/position: expected a list of 3 numbers, got [1,2])"},
+        {"unknown enum name",
+         R"({"objects": [{"components": [{"type": "Spinner", "mode": "Fast"}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/mode: unknown value "Fast" (one of Idle, Spin, Wobble))"},
+        {"unknown layer", R"({"objects": [{"layer": "Water"}]})",
+         R"(assets/scenes/Bad.json /objects/0/layer: unknown layer "Water")"},
+        {"unknown key", R"({"objects": [{"nmae": "A"}]})",
+         R"(assets/scenes/Bad.json /objects/0/nmae: unknown key "nmae")"},
+        {"not a scene", R"([1, 2])",
+         R"(assets/scenes/Bad.json /: expected {"objects": [...]}, got [1,2])"},
+        {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",, }\n]}",
+         "assets/scenes/Bad.json: malformed JSON at line 2, column 16: syntax error while parsing "
+         "object key - unexpected ','; expected string literal"},
+    };
+    size_t objectsBefore = engine->World().ObjectCount();
+    for (const BadScene& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Status status = LoadFile("Bad", c.text);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.Message(), c.message);
+        EXPECT_FALSE(engine->Engine().Scenes().LoadPending());
+        EXPECT_EQ(engine->World().ObjectCount(), objectsBefore) << "nothing half-loaded";
+        EXPECT_EQ(engine->Engine().Scenes().ActiveSceneName(), "Boot");
+    }
+    EXPECT_NE(engine->World().Find("Survivor"), nullptr);
+
+    engine::Status outside = engine->Engine().Scenes().LoadScene("Elsewhere");
+    EXPECT_EQ(outside.Message(), R"(scene "Elsewhere" is not in the build list)");
+    assets.Write("templates/loop.json",
+                 R"({"name": "Loop", "children": [{"template": "templates/loop"}]})");
+    EXPECT_EQ(
+        LoadFile("Bad", R"({"objects": [{"template": "templates/loop"}]})").Message(),
+        R"(assets/templates/loop.json /children/0/template: template "templates/loop" contains itself)");
+}
+
+TEST_F(SceneLoadTest, DataAssetsLoadOnceAndReportBadFields) {
+    engine::AssetDatabase& database = engine->Engine().Assets();
+    auto first = database.Load<Catalogue>("data/catalogue");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, database.Load<Catalogue>("data/catalogue"));
+    assets.Write("data/broken.json", R"({"type": "Catalogue", "levels": [1, "two"]})");
+    EXPECT_EQ(database.Load<Catalogue>("data/broken"), nullptr);
+    EXPECT_EQ(engine->Log().ErrorLines(),
+              (std::vector<std::string>{
+                  R"(assets/data/broken.json /levels/1: expected an integer, got "two")"}));
+}
+
+}  // namespace

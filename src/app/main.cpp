@@ -1,3 +1,27 @@
-int main() {
-    return 0;
+// Quarterturn's entry point: reads the command line and plays, runs a scene, or validates.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::CommandLine commandLine;
+    if (engine::Status status = app::ParseCommandLine(args, commandLine); !status)
+        return app::BadInput(status.Message() + " (see quarterturn --help)");
+    switch (commandLine.mode) {
+        case app::CommandLine::Mode::Help:
+            std::fputs(app::UsageText().c_str(), stdout);
+            return 0;
+        case app::CommandLine::Mode::Run:
+            return app::RunScene(commandLine);
+        case app::CommandLine::Mode::Validate:
+        case app::CommandLine::Mode::Play:
+            break;
+    }
+    return app::BadInput(
+        "this build has no window or levels yet; use `quarterturn run --headless`");
 }

@@ -52,7 +52,18 @@ nlohmann::json DumpState(Engine& engine) {
 }
 
 std::string DumpStateText(Engine& engine) {
-    return DumpState(engine).dump(2) + "\n";
+    // One object per line keeps dumps short and their differences readable.
+    nlohmann::json state = DumpState(engine);
+    nlohmann::json objects = std::move(state["objects"]);
+    state.erase("objects");
+    std::string text = "{\n";
+    for (const auto& [key, value] : state.items())
+        text += "  " + nlohmann::json(key).dump() + ": " + value.dump() + ",\n";
+    text += "  \"objects\": [";
+    for (size_t i = 0; i < objects.size(); ++i)
+        text += (i == 0 ? "\n    " : ",\n    ") + objects[i].dump();
+    text += objects.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return text;
 }
 
 }  // namespace engine

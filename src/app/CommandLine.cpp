@@ -1,0 +1,142 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+engine::Status Bad(const std::string& flag, const std::string& expected, const std::string& got) {
+    return engine::Status::Error(flag + ": expected " + expected + ", got \"" + got + "\"");
+}
+
+}  // namespace
+
+engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLine& out) {
+    size_t i = 0;
+    if (!args.empty()) {
+        if (args[0] == "run") {
+            out.mode = CommandLine::Mode::Run;
+            i = 1;
+        } else if (args[0] == "validate") {
+            out.mode = CommandLine::Mode::Validate;
+            i = 1;
+        }
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag == "--help" || flag == "-h") {
+            out.mode = CommandLine::Mode::Help;
+            return {};
+        }
+        if (flag == "--headless") {
+            out.headless = true;
+            continue;
+        }
+        if (flag.rfind("--", 0) != 0)
+            return engine::Status::Error("unexpected argument \"" + flag + "\"");
+        if (i + 1 >= args.size())
+            return engine::Status::Error(flag + ": needs a value");
+        const std::string& value = args[++i];
+        int number = 0;
+        double real = 0;
+        if (flag == "--assets") {
+            out.assetsDir = value;
+        } else if (flag == "--data-dir") {
+            out.dataDir = value;
+        } else if (flag == "--profile") {
+            if (!ParseInt(value, number) || number < 1 || number > 99)
+                return Bad(flag, "a profile number 1..99", value);
+            out.profile = number;
+        } else if (flag == "--ads") {
+            if (value != "fill" && value != "fail-load" && value != "fail-open" && value != "off")
+                return Bad(flag, "fill, fail-load, fail-open or off", value);
+            out.ads = value;
+        } else if (flag == "--level") {
+            if (!ParseInt(value, number) || number < 1)
+                return Bad(flag, "a level number", value);
+            out.level = number;
+        } else if (flag == "--window") {
+            if (!ParseSize(value, out.windowWidth, out.windowHeight))
+                return Bad(flag, "a size like 1170x540", value);
+        } else if (flag == "--scene") {
+            out.scene = value;
+        } else if (flag == "--frames") {
+            if (!ParseInt(value, number) || number < 0)
+                return Bad(flag, "a whole number of frames", value);
+            out.frames = number;
+        } else if (flag == "--seconds") {
+            if (!ParseDouble(value, real) || !(real >= 0) || real > 1e6)
+                return Bad(flag, "a number of seconds", value);
+            out.seconds = real;
+        } else if (flag == "--input") {
+            out.inputFile = value;
+        } else if (flag == "--log") {
+            out.logFile = value;
+        } else if (flag == "--dump-state") {
+            out.dumpStateFile = value;
+        } else if (flag == "--screenshot") {
+            out.screenshotFile = value;
+        } else if (flag == "--size") {
+            if (!ParseSize(value, out.screenshotWidth, out.screenshotHeight))
+                return Bad(flag, "a size like 1170x540", value);
+        } else {
+            return engine::Status::Error("unknown flag " + flag);
+        }
+    }
+    if (out.mode == CommandLine::Mode::Run) {
+        if (out.scene.empty())
+            return engine::Status::Error("run: --scene NAME|FILE is required");
+        if (out.frames && out.seconds)
+            return engine::Status::Error("run: give --frames or --seconds, not both");
+    }
+    return {};
+}
+
+std::string UsageText() {
+    return R"(Quarterturn: a side-view puzzle game where every tap moves all the characters at once.
+
+usage:
+  quarterturn [--level N] [--window WxH] [--data-dir DIR] [--profile N] [--ads MODE]
+      plays the game in a window, from the boot scene (or straight into level N)
+  quarterturn run --headless --scene NAME|FILE [--frames N | --seconds S] [--input FILE]
+                  [--log FILE] [--dump-state FILE] [--screenshot FILE --size WxH]
+      runs a scene without a window: a deterministic frame sequence
+  quarterturn validate
+      loads every scene and template and replays every level's solution
+
+common flags:
+  --assets DIR     the assets folder (default: the game's own)
+  --data-dir DIR   where save profiles and the analytics queue live
+  --profile N      the save profile to use (default 1)
+  --ads MODE       the advert network's behaviour: fill, fail-load, fail-open or off
+
+exit codes: 0 success, 1 a check failed, 2 bad input
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Status.h"
+
+namespace app {
+
+// What the command line asked for. DESIGN.md section 12 lists the flags.
+struct CommandLine {
+    enum class Mode { Play, Run, Validate, Help };
+    Mode mode = Mode::Play;
+
+    // Common to every mode.
+    std::string assetsDir;  // empty: the game's own assets folder
+    std::string dataDir;    // empty: the per-user preferences folder
+    int profile = 1;
+    std::string ads = "fill";  // fill | fail-load | fail-open | off
+
+    // Play.
+    std::optional<int> level;
+    int windowWidth = 1170;
+    int windowHeight = 540;
+
+    // Run.
+    bool headless = false;
+    std::string scene;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    std::string inputFile;
+    std::string logFile;
+    std::string dumpStateFile;
+    std::string screenshotFile;
+    int screenshotWidth = 1170;
+    int screenshotHeight = 540;
+};
+
+// Reads the arguments after the program name. A bad flag or value gives one message naming it.
+engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLine& out);
+
+// The usage text printed by --help.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "app/HeadlessRun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Registration.h"
+#include "engine/assets/Project.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/StateDump.h"
+
+namespace app {
+namespace {
+
+// A scene argument is a build-list name, or else a file.
+engine::Status LoadSceneArgument(engine::Engine& engine, const std::string& scene) {
+    engine::SceneManager& scenes = engine.Scenes();
+    engine::Status status;
+    if (engine.GetProject().SceneIndex(scene)) {
+        status = scenes.LoadScene(scene);
+    } else if (std::filesystem::exists(scene)) {
+        status = scenes.LoadSceneFile(scene);
+    } else {
+        return engine::Status::Error("no scene \"" + scene +
+                                     "\" in the build list and no such file");
+    }
+    if (status)
+        scenes.ApplyPendingLoad();
+    return status;
+}
+
+int FramesToRun(const CommandLine& commandLine) {
+    if (commandLine.frames)
+        return *commandLine.frames;
+    if (commandLine.seconds)
+        return static_cast<int>(
+            std::ceil(*commandLine.seconds * engine::Time::TargetFrameRate() - 1e-9));
+    return 1;
+}
+
+bool WriteText(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string AssetsDirOf(const CommandLine& commandLine) {
+    if (!commandLine.assetsDir.empty())
+        return commandLine.assetsDir;
+    if (const char* fromEnvironment = std::getenv("QUARTERTURN_ASSETS"))
+        return fromEnvironment;
+    return QT_DEFAULT_ASSETS_DIR;
+}
+
+int BadInput(const std::string& message) {
+    std::fprintf(stderr, "quarterturn: %s\n", message.c_str());
+    return 2;
+}
+
+int RunScene(const CommandLine& commandLine) {
+    if (!commandLine.headless)
+        return BadInput("run: only --headless runs are supported; play with `quarterturn`");
+    if (!commandLine.logFile.empty() && !engine::Log::SetFile(commandLine.logFile))
+        return BadInput("--log: cannot write " + commandLine.logFile);
+    std::string assetsDir = AssetsDirOf(commandLine);
+    if (!std::filesystem::is_directory(assetsDir))
+        return BadInput("no assets folder at " + assetsDir);
+
+    engine::Engine engine(engine::EngineOptions{assetsDir, true});
+    if (!engine.ProjectError().empty())
+        return BadInput(engine.ProjectError());
+    InstallGameLayers(engine);
+    if (engine::Status status = LoadSceneArgument(engine, commandLine.scene); !status)
+        return BadInput(status.Message());
+
+    engine.RunHeadlessFrames(FramesToRun(commandLine));
+
+    if (!commandLine.dumpStateFile.empty() &&
+        !WriteText(commandLine.dumpStateFile, engine::DumpStateText(engine)))
+        return BadInput("--dump-state: cannot write " + commandLine.dumpStateFile);
+    engine::Log::SetFile({});
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "support/TempAssets.h"
+
+namespace {
+
+struct BadArguments {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CommandLineTest, BadFlagsGiveOneMessageNamingTheFlag) {
+    const BadArguments cases[] = {
+        {{"run", "--headless"}, "run: --scene NAME|FILE is required"},
+        {{"run", "--scene", "A", "--frames", "ten"},
+         "--frames: expected a whole number of frames, got \"ten\""},
+        {{"run", "--scene", "A", "--frames", "2", "--seconds", "1"},
+         "run: give --frames or --seconds, not both"},
+        {{"--window", "wide"}, "--window: expected a size like 1170x540, got \"wide\""},
+        {{"--profile", "0"}, "--profile: expected a profile number 1..99, got \"0\""},
+        {{"--ads", "maybe"}, "--ads: expected fill, fail-load, fail-open or off, got \"maybe\""},
+        {{"--level"}, "--level: needs a value"},
+        {{"--colour", "red"}, "unknown flag --colour"},
+        {{"stray"}, "unexpected argument \"stray\""},
+    };
+    for (const BadArguments& c : cases) {
+        app::CommandLine commandLine;
+        EXPECT_EQ(app::ParseCommandLine(c.args, commandLine).Message(), c.message);
+    }
+    app::CommandLine good;
+    ASSERT_TRUE(app::ParseCommandLine(
+        {"run", "--headless", "--scene", "Level1", "--seconds", "2.5", "--size", "640x360"}, good));
+    EXPECT_EQ(good.mode, app::CommandLine::Mode::Run);
+    EXPECT_EQ(*good.seconds, 2.5);
+    EXPECT_EQ(good.screenshotWidth, 640);
+}
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
+    test::TempAssets assets;
+    assets.Write("project.json", R"({"scenes": ["Drift"]})");
+    assets.Write("scenes/Drift.json", R"({"objects": [{"name": "A", "position": [0.1, 0.2, 0.3],
+        "rotation": [10, 20, 30], "children": [{"name": "B", "position": [1, 0, 0]}]}]})");
+    assets.Write("scenes/Broken.json", R"({"objects": [{"name": 7}]})");
+    auto run = [&](const std::string& scene, const std::string& dump) {
+        app::CommandLine commandLine;
+        EXPECT_TRUE(app::ParseCommandLine({"run", "--headless", "--assets", assets.Dir(), "--scene",
+                                           scene, "--frames", "30", "--dump-state", dump},
+                                          commandLine));
+        return app::RunScene(commandLine);
+    };
+    std::string first = assets.Dir() + "/first.json", second = assets.Dir() + "/second.json";
+    ASSERT_EQ(run("Drift", first), 0);
+    ASSERT_EQ(run("Drift", second), 0);
+    EXPECT_EQ(ReadFile(first), ReadFile(second));
+    EXPECT_NE(ReadFile(first).find("\"path\":\"A/B\""), std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("Missing", first), 2);
+    EXPECT_EQ(run(assets.Dir() + "/scenes/Broken.json", first), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "quarterturn: no scene \"Missing\" in the build list and no such file\n"
+              "quarterturn: assets/scenes/Broken.json /objects/0/name: expected a name, got 7\n");
+}
+
+}  // namespace

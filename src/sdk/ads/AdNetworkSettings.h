@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sdk::ads {
+
+// How the local house network answers, chosen on the command line with `--ads MODE`.
+enum class AdNetworkMode {
+    Fill,      // "fill": every load is filled and every show opens (the default)
+    FailLoad,  // "fail-load": every load completes with a network-error LoadAdError
+    FailOpen,  // "fail-open": loads fill, but every show raises "failed to open"
+    Off,       // "off": initialisation completes, and loads answer "no fill"
+};
+
+// Settings of an AdNetwork, with the defaults used by the game.
+struct AdNetworkSettings {
+    AdNetworkMode mode = AdNetworkMode::Fill;
+    double initializeDelaySeconds = 0.1;  // seconds from MobileAds::Initialize to its completion
+    double loadDelaySeconds = 0.3;        // seconds from a load request to its answer
+    double houseAdSeconds = 3.0;       // seconds a headless house advert stays open (no presenter)
+    std::int64_t paidValueMicros = 0;  // what each shown house advert reports as earned
+    std::string currencyCode = "USD";  // currency of paidValueMicros
+};
+
+// Reads the `--ads` flag's value ("fill", "fail-load", "fail-open" or "off") into `mode`. Returns
+// an empty string on success; otherwise one line naming the flag and the bad value, and `mode` is
+// left unchanged. Never throws.
+[[nodiscard]] std::string ParseAdNetworkMode(std::string_view text, AdNetworkMode& mode);
+
+// The flag text of `mode` ("fill"...).
+const char* AdNetworkModeName(AdNetworkMode mode);
+
+}  // namespace sdk::ads

@@ -1,0 +1,57 @@
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "sdk/WorkerThread.h"
+
+namespace sdk {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Appends from the worker, read by the test after WaitIdle() or Shutdown().
+struct RunLog {
+    std::mutex mutex;
+    std::vector<std::string> entries;
+    void Add(std::string entry) {
+        std::lock_guard lock(mutex);
+        entries.push_back(std::move(entry));
+    }
+};
+
+TEST(WorkerThreadTest, TasksRunByDueTimeAndTiesInSchedulingOrderAndWaitIdleWaitsForAll) {
+    WorkerThread worker;
+    RunLog log;
+    // The worker is held until everything is scheduled, so that it cannot start on one task
+    // before the next is in.
+    std::promise<void> gate;
+    worker.Schedule(0.0, [opened = gate.get_future().share()] { opened.wait(); });
+    worker.Schedule(0.5, [&] { log.Add("later"); });
+    worker.Schedule(0.0, [&] {
+        log.Add("now 1");
+        worker.Schedule(0.0, [&] { log.Add("scheduled by now 1"); });
+    });
+    worker.Schedule(0.0, [&] { log.Add("now 2"); });
+    gate.set_value();
+    worker.WaitIdle();
+    EXPECT_THAT(log.entries, ElementsAre("now 1", "now 2", "scheduled by now 1", "later"));
+}
+
+TEST(WorkerThreadTest, ShutdownDropsTasksScheduledForLaterAndRefusesNewOnes) {
+    WorkerThread worker;
+    RunLog log;
+    worker.Schedule(3600.0, [&] { log.Add("in an hour"); });
+    worker.Schedule(0.0, [&] { log.Add("due"); });
+    worker.Shutdown();
+    worker.Schedule(0.0, [&] { log.Add("after shutdown"); });
+    worker.WaitIdle();  // returns at once after shutdown
+    worker.Shutdown();  // idempotent
+    EXPECT_THAT(log.entries, ElementsAre("due"));
+}
+
+}  // namespace
+}  // namespace sdk

@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/Component.h"
@@ -24,12 +25,6 @@ namespace engine {
 class Object;
 class Component;
 class DataAsset;
-
-// Names for an enumeration's values in files. Specialise with
-//   static constexpr std::array<std::string_view, N> names = {...};  // index = value
-// to let files write the names; otherwise files write the integer.
-template <class E>
-struct EnumNames {};
 
 // Converts one field type between JSON and C++. Read returns false after reporting through the
 // reader; Write gives the value's file form (used by state dumps).

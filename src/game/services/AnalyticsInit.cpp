@@ -1,0 +1,52 @@
+#include "game/services/AnalyticsInit.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/AnalyticsServices.h"
+#include "sdk/analytics/InitializationOptions.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kEnvironment = "production";
+
+// The services report failures as values; the start-up treats them as the errors they are.
+struct ConsentCheckFailed {};
+
+template <class T>
+void RaiseIfFailed(const sdk::AsyncResult<T>& result) {
+    if (!result.Failed())
+        return;
+    if (result.Error().kind == sdk::FailureKind::ConsentCheck)
+        throw ConsentCheckFailed{};
+    throw std::runtime_error(result.Error().message);
+}
+
+}  // namespace
+
+void AnalyticsInit::Start() {
+    StartRoutine(StartUp());
+}
+
+engine::Routine AnalyticsInit::StartUp() {
+    engine::Log::Info(std::string("Environment = ") + kEnvironment);
+    try {
+        sdk::analytics::InitializationOptions options;
+        options.SetEnvironmentName(kEnvironment);
+        sdk::AsyncResult<> started = sdk::analytics::AnalyticsServices::Initialize(options);
+        while (!started.IsDone())
+            co_await engine::NextFrame{};
+        RaiseIfFailed(started);
+        auto consents = sdk::analytics::AnalyticsService::CheckForRequiredConsents();
+        while (!consents.IsDone())
+            co_await engine::NextFrame{};
+        RaiseIfFailed(consents);
+    } catch (const ConsentCheckFailed&) {
+        // The player's region asks for consents we cannot check now; play on without a word.
+    }
+}
+
+}  // namespace game

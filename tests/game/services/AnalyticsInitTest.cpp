@@ -1,0 +1,62 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "game/support/GameTestEngine.h"
+#include "sdk/analytics/AnalyticsBackend.h"
+#include "sdk/analytics/AnalyticsService.h"
+
+namespace {
+
+game::ServiceOptions AnalyticsOptions(sdk::analytics::AnalyticsMode mode) {
+    game::ServiceOptions options;
+    options.analytics = mode;
+    return options;
+}
+
+using sdk::analytics::AnalyticsMode;
+
+constexpr const char* kBoot = R"({"objects": [
+    {"name": "Analytics", "components": [{"type": "AnalyticsInit"}]}]})";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AnalyticsInitTest, StartsInProductionAndKeepsEventsRecordedBeforeItFinished) {
+    test::GameTestEngine engine;
+    sdk::analytics::AnalyticsService::RecordEvent(
+        "levelCompleted",
+        {{"levelNumber", 1}, {"characterName", std::string("James")}, {"retryCount", 0}});
+    ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));
+    engine.RunFrames(5);
+    EXPECT_EQ(engine.Log().AllLines(), (std::vector<std::string>{"Environment = production"}));
+    engine.Services().Analytics().WaitIdle();
+    std::string queue = ReadFile(engine.Services().Analytics().EventFilePath().string());
+    EXPECT_NE(queue.find("\"env\":\"production\""), std::string::npos) << queue;
+    EXPECT_NE(queue.find("\"levelNumber\":1,\"characterName\":\"James\",\"retryCount\":0"),
+              std::string::npos)
+        << queue;
+}
+
+TEST(AnalyticsInitTest, ConsentCheckFailureIsSilentAndOtherFailuresReachTheLog) {
+    {
+        test::GameTestEngine engine(AnalyticsOptions(AnalyticsMode::FailConsentCheck));
+        ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));
+        engine.RunFrames(5);
+        EXPECT_EQ(engine.Log().AllLines(), (std::vector<std::string>{"Environment = production"}));
+    }
+    test::GameTestEngine engine(AnalyticsOptions(AnalyticsMode::FailInitialization));
+    ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));
+    engine.RunFrames(5);
+    std::vector<std::string> errors = engine.Log().ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("Unhandled exception in routine of Analytics: "))
+        << errors[0];
+}
+
+}  // namespace

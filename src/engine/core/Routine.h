@@ -49,7 +49,8 @@ using RoutineFrame = std::coroutine_handle<RoutinePromise>;
 //   co_await Seconds{s};         resumed in the first frame at least s seconds of game time later
 //   co_await Yield{n};           waits a frame and records the number n as its last value
 //   co_await otherRoutine;       runs the other routine at once, to its end, then goes on;
-//                                the expression's value is the other routine's last value.
+//                                the expression's value is the other routine's last value,
+//                                and this routine's last value becomes Kind::Routine.
 // Nothing runs until it is handed to Component::StartRoutine (or awaited by a running routine).
 // Move-only; owns its coroutine frame until handed over. Parameters must be taken by value:
 // references do not outlive the first wait (DESIGN.md section 5).

@@ -83,8 +83,12 @@ void RoutineScheduler::Step(Task& task, double now) {
             task.stack.pop_back();
             task.state->last = last;
             if (!task.stack.empty()) {
+                // The awaiting routine gets the child's value, and its own last wait was a
+                // routine: the action runner tells that apart from "yielded nothing".
+                RoutineValue awaited{RoutineValue::Kind::Routine, 0.0};
                 task.stack.back().promise().childResult = last;
-                task.stack.back().promise().last = last;
+                task.stack.back().promise().last = awaited;
+                task.state->last = awaited;
             }
             continue;
         }

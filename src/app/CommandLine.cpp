@@ -73,9 +73,13 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
                 return Bad(flag, "a profile number 1..99", value);
             out.profile = number;
         } else if (flag == "--ads") {
-            if (value != "fill" && value != "fail-load" && value != "fail-open" && value != "off")
-                return Bad(flag, "fill, fail-load, fail-open or off", value);
-            out.ads = value;
+            if (std::string error = sdk::ads::ParseAdNetworkMode(value, out.adsMode);
+                !error.empty())
+                return engine::Status::Error(error);
+        } else if (flag == "--analytics") {
+            if (std::string error = sdk::analytics::ParseAnalyticsMode(value, out.analyticsMode);
+                !error.empty())
+                return engine::Status::Error(error);
         } else if (flag == "--level") {
             if (!ParseInt(value, number) || number < 1)
                 return Bad(flag, "a level number", value);
@@ -134,6 +138,7 @@ common flags:
   --data-dir DIR   where save profiles and the analytics queue live
   --profile N      the save profile to use (default 1)
   --ads MODE       the advert network's behaviour: fill, fail-load, fail-open or off
+  --analytics MODE the analytics service's behaviour: on, fail-init or fail-consent
 
 exit codes: 0 success, 1 a check failed, 2 bad input
 )";

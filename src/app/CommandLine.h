@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Status.h"
+#include "sdk/ads/AdNetworkSettings.h"
+#include "sdk/analytics/AnalyticsSettings.h"
 
 namespace app {
 
@@ -17,7 +19,8 @@ struct CommandLine {
     std::string assetsDir;  // empty: the game's own assets folder
     std::string dataDir;    // empty: the per-user preferences folder
     int profile = 1;
-    std::string ads = "fill";  // fill | fail-load | fail-open | off
+    sdk::ads::AdNetworkMode adsMode = sdk::ads::AdNetworkMode::Fill;
+    sdk::analytics::AnalyticsMode analyticsMode = sdk::analytics::AnalyticsMode::On;
 
     // Play.
     std::optional<int> level;

@@ -76,7 +76,7 @@ int RunScene(const CommandLine& commandLine) {
     engine::Engine engine(engine::EngineOptions{assetsDir, true});
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());
-    InstallGameLayers(engine);
+    InstallGameLayers(engine, commandLine, true);
     if (engine::Status status = LoadSceneArgument(engine, commandLine.scene); !status)
         return BadInput(status.Message());
 

@@ -1,9 +1,33 @@
 #include "app/Registration.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Engine.h"
+#include "game/GameComponents.h"
+#include "game/services/GameServices.h"
 
 namespace app {
 
-void InstallGameLayers(engine::Engine& /*engine*/) {}
+std::string DataDirOf(const CommandLine& commandLine) {
+    if (!commandLine.dataDir.empty())
+        return commandLine.dataDir;
+    // The per-user data folder of the desktop (XDG); phones give the app its own.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (std::filesystem::path(xdg) / "quarterturn").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (std::filesystem::path(home) / ".local" / "share" / "quarterturn").string();
+    return ".";
+}
+
+void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, bool headless) {
+    game::RegisterGameComponents(engine.Registry());
+    game::ServiceOptions services;
+    services.ads = commandLine.adsMode;
+    services.analytics = commandLine.analyticsMode;
+    services.dataDir = DataDirOf(commandLine);
+    services.deterministic = headless;
+    engine.AddSubsystem(std::make_unique<game::GameServices>(std::move(services)));
+}
 
 }  // namespace app

@@ -10,6 +10,9 @@
 #include "engine/assets/Project.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDump.h"
 
@@ -80,7 +83,28 @@ int RunScene(const CommandLine& commandLine) {
     if (engine::Status status = LoadSceneArgument(engine, commandLine.scene); !status)
         return BadInput(status.Message());
 
+    engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
+    if (!commandLine.screenshotFile.empty()) {
+        // Only the last frame is drawn: the picture is all a headless run needs of the GPU.
+        if (!renderer ||
+            !renderer->StartOffscreen(commandLine.screenshotWidth, commandLine.screenshotHeight))
+            return BadInput("--screenshot: no offscreen graphics on this machine");
+        renderer->SetDrawEveryFrame(false);
+    }
+    if (!commandLine.inputFile.empty()) {
+        engine::InputScript script;
+        if (engine::Status status = engine::InputScript::LoadFile(commandLine.inputFile, script);
+            !status)
+            return BadInput(status.Message());
+        engine.GetSubsystem<engine::Input>()->Play(std::move(script));
+    }
+
     engine.RunHeadlessFrames(FramesToRun(commandLine));
+
+    if (!commandLine.screenshotFile.empty()) {
+        if (engine::Status status = renderer->Screenshot(commandLine.screenshotFile); !status)
+            return BadInput(status.Message());
+    }
 
     if (!commandLine.dumpStateFile.empty() &&
         !WriteText(commandLine.dumpStateFile, engine::DumpStateText(engine)))

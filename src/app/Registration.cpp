@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/GameComponents.h"
 #include "game/services/GameServices.h"
+#include "toolkit/Toolkit.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ std::string DataDirOf(const CommandLine& commandLine) {
 }
 
 void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, bool headless) {
+    toolkit::Install(engine, {DataDirOf(commandLine), commandLine.profile});
     game::RegisterGameComponents(engine.Registry());
     game::ServiceOptions services;
     services.ads = commandLine.adsMode;

@@ -1,10 +1,17 @@
 #include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/controls/SoundManager.h"
 #include "game/flow/ScenesData.h"
+#include "game/player/MyPlayerCharacter.h"
+#include "game/player/ParticleEmitter.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdSettings.h"
 #include "game/services/AnalyticsInit.h"
+#include "toolkit/ToolkitComponents.h"
+#include "toolkit/character/CharacterComponents.h"
 
 namespace game {
 
@@ -15,6 +22,18 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("realAdUnitId", &AdSettings::realAdUnitId);
     registry.AddComponent<AdManager>("AdManager").Field("settings", &AdManager::settings);
     registry.AddComponent<AnalyticsInit>("AnalyticsInit");
+    registry.AddComponent<SoundManager>("SoundManager")
+        .Field("audioSource", &SoundManager::audioSource)
+        .Field("sounds", &SoundManager::sounds);
+
+    // The player character keeps every setting of the toolkit's.
+    toolkit::RegisterToolkitComponents(registry);
+    toolkit::RegisterCharacterComponents(registry);
+    registry.AddComponent<MyPlayerCharacter>("MyPlayerCharacter")
+        .Inherits(*registry.Find<toolkit::PlayerCharacter>());
+    registry.AddComponent<ParticleEmitter>("ParticleEmitter")
+        .Field("dashParticle", &ParticleEmitter::dashParticle)
+        .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
 }
 
 }  // namespace game

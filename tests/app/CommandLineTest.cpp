@@ -55,11 +55,14 @@ TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
     assets.Write("scenes/Drift.json", R"({"objects": [{"name": "A", "position": [0.1, 0.2, 0.3],
         "rotation": [10, 20, 30], "children": [{"name": "B", "position": [1, 0, 0]}]}]})");
     assets.Write("scenes/Broken.json", R"({"objects": [{"name": 7}]})");
+    assets.Write("data/globals.json",
+                 ReadFile(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
     auto run = [&](const std::string& scene, const std::string& dump) {
         app::CommandLine commandLine;
-        EXPECT_TRUE(app::ParseCommandLine({"run", "--headless", "--assets", assets.Dir(), "--scene",
-                                           scene, "--frames", "30", "--dump-state", dump},
-                                          commandLine));
+        EXPECT_TRUE(app::ParseCommandLine(
+            {"run", "--headless", "--assets", assets.Dir(), "--data-dir", assets.Dir() + "/saves",
+             "--scene", scene, "--frames", "30", "--dump-state", dump},
+            commandLine));
         return app::RunScene(commandLine);
     };
     std::string first = assets.Dir() + "/first.json", second = assets.Dir() + "/second.json";

@@ -1,0 +1,15 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+    registry.AddComponent<AudioSource>("AudioSource")
+        .Field("volume", &AudioSource::volume)
+        .Field("clip", &AudioSource::clip);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/input/InputComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/input/ScreenButtonInput.h"
+
+namespace engine {
+
+void RegisterInputComponents(ComponentRegistry& registry) {
+    registry.AddComponent<ScreenButtonInput>("ScreenButtonInput")
+        .Field("rect", &ScreenButtonInput::rect)
+        .Field("onClick", &ScreenButtonInput::onClick);
+}
+
+}  // namespace engine

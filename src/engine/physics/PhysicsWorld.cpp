@@ -1,0 +1,253 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trackable.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+using physics_detail::IsFinite;
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
+
+namespace {
+
+// Queries longer than this are cut here: Bullet's tree walk needs finite end points.
+constexpr float kMaxQueryDistance = 1.0e6f;
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to,
+                const physics_detail::QueryFilter& queryFilter)
+        : ClosestRayResultCallback(from, to), filter(queryFilter) {}
+    bool needsCollision(btBroadphaseProxy* handle) const override {
+        const physics_detail::Proxy* proxy =
+            physics_detail::ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
+        return proxy && filter.Accepts(*proxy);
+    }
+    const physics_detail::QueryFilter& filter;
+};
+
+// A box shape for a query: half extents at least the smallest shape size, and a thin margin,
+// since Bullet rounds a box's corners by its margin in sweeps.
+btBoxShape QueryBox(const glm::vec3& halfExtents) {
+    glm::vec3 half = glm::max(glm::abs(halfExtents), glm::vec3(physics_detail::kMinShapeSize));
+    btBoxShape box(ToBt(half));
+    box.setMargin(std::min(0.001f, std::min({half.x, half.y, half.z}) * 0.2f));
+    return box;
+}
+
+bool ValidQuery(const char* name, std::initializer_list<glm::vec3> vectors, float distance,
+                const glm::quat& orientation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+    bool finite = !std::isnan(distance) && IsFinite(orientation);
+    for (const glm::vec3& vector : vectors)
+        finite = finite && IsFinite(vector);
+    if (!finite)
+        Log::Error(std::string("PhysicsWorld.") + name + ": ignored a query with a non-finite value");
+    return finite;
+}
+
+glm::quat Normalized(const glm::quat& rotation) {
+    float length = glm::length(rotation);
+    return length > 1e-6f ? rotation / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : impl_(std::make_unique<physics_detail::Impl>(*this, engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Find() {
+    return Engine::Exists() ? Engine::Get().GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::FixedStep(float seconds) {
+    physics_detail::Impl& impl = *impl_;
+    if (impl.rebuildPending)
+        impl.RebuildWorld();
+    impl.stepSeconds = seconds;
+    impl.Sync();
+    impl.PrepareBodies(seconds);
+    impl.PrepareKinematicMoves();
+    impl.world->stepSimulation(seconds, 0);
+    impl.FinishKinematicMoves();
+    impl.WriteBack();
+    // Colliders that follow a body (its other shapes, riders on it) move with it now, so that
+    // triggers see where everything ended.
+    impl.SyncFollowers();
+    impl.UpdateTriggers();
+    impl.DispatchTriggerEvents();
+}
+
+void PhysicsWorld::SceneUnloading() {
+    impl_->rebuildPending = true;
+}
+
+void PhysicsWorld::EndFrame() {
+    if (impl_->rebuildPending)
+        impl_->RebuildWorld();
+}
+
+bool PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction,
+                           float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                           QueryTriggers triggers) {
+    if (!ValidQuery("RayCast", {origin, direction}, maxDistance))
+        return false;
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
+        return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    physics_detail::Impl& impl = *impl_;
+    impl.Sync(false);
+    physics_detail::QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.triggers = impl.QueryTriggersFor(triggers);
+    glm::vec3 unit = direction / length;
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + unit * maxDistance);
+    RayCallback callback(from, to, filter);
+    impl.world->rayTest(from, to, callback);
+    physics_detail::Proxy* proxy = physics_detail::ProxyOf(callback.m_collisionObject);
+    if (!callback.hasHit() || !proxy)
+        return false;
+    hit.collider = proxy->collider;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(callback.m_hitNormalWorld));
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    return true;
+}
+
+bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
+                           const glm::quat& orientation, const glm::vec3& direction,
+                           float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                           QueryTriggers triggers) {
+    if (!ValidQuery("BoxCast", {center, halfExtents, direction}, maxDistance, orientation))
+        return false;
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
+        return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    physics_detail::Impl& impl = *impl_;
+    impl.Sync(false);
+    physics_detail::QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.triggers = impl.QueryTriggersFor(triggers);
+    btBoxShape box = QueryBox(halfExtents);
+    btTransform from(ToBt(Normalized(orientation)), ToBt(center));
+    btTransform to(from.getRotation(), ToBt(center + direction / length * maxDistance));
+
+    // What the box overlaps where it starts is left out, whichever way the cast goes.
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(from);
+    std::vector<physics_detail::OverlapHit> starts;
+    impl.Overlaps(probe, filter, starts);
+    std::vector<int32_t> ignored;
+    for (const physics_detail::OverlapHit& start : starts)
+        ignored.push_back(start.proxy->id);
+    std::sort(ignored.begin(), ignored.end());
+    filter.ignoreIds = &ignored;
+
+    physics_detail::SweepHit sweep;
+    if (!impl.Sweep(box, from, to, filter, sweep))
+        return false;
+    hit.collider = sweep.proxy->collider;
+    hit.point = sweep.point;
+    hit.normal = sweep.normal;
+    hit.distance = sweep.distance;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
+                                                const glm::vec3& halfExtents,
+                                                const glm::quat& orientation, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    std::vector<Collider*> result;
+    if (!ValidQuery("OverlapBox", {center, halfExtents}, 0.0f, orientation))
+        return result;
+    physics_detail::Impl& impl = *impl_;
+    impl.Sync(false);
+    physics_detail::QueryFilter filter;
+    filter.layerMask = layerMask;
+    filter.triggers = impl.QueryTriggersFor(triggers);
+    btBoxShape box = QueryBox(halfExtents);
+    btCollisionObject probe;
+    probe.setCollisionShape(&box);
+    probe.setWorldTransform(btTransform(ToBt(Normalized(orientation)), ToBt(center)));
+    std::vector<physics_detail::OverlapHit> hits;
+    impl.Overlaps(probe, filter, hits);
+    std::sort(hits.begin(), hits.end(),
+              [](const auto& a, const auto& b) { return a.proxy->id < b.proxy->id; });
+    for (const physics_detail::OverlapHit& found : hits)
+        result.push_back(found.proxy->collider);
+    return result;
+}
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    impl_->queriesHitTriggers = hit;
+}
+
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return impl_->queriesHitTriggers;
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+    return impl_->gravity;
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Error("PhysicsWorld.SetGravity: ignored a non-finite gravity");
+        return;
+    }
+    impl_->gravity = gravity;
+    impl_->world->setGravity(ToBt(gravity));
+}
+
+int PhysicsWorld::AddContactModifier(ContactModifier modifier, const Trackable* owner) {
+    physics_detail::Impl& impl = *impl_;
+    int id = impl.nextModifierId++;
+    impl.modifiers.push_back({id, std::move(modifier),
+                              owner ? owner->LifeToken() : std::weak_ptr<const void>(),
+                              owner != nullptr});
+    return id;
+}
+
+void PhysicsWorld::RemoveContactModifier(int id) {
+    std::erase_if(impl_->modifiers, [id](const auto& entry) { return entry.id == id; });
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync(false);
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    impl_->Add(collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider, bool sendExits) {
+    impl_->Remove(collider, sendExits);
+}
+
+void PhysicsWorld::BodyChanged(RigidBody& body) {
+    physics_detail::Impl& impl = *impl_;
+    if (std::find(impl.bodies.begin(), impl.bodies.end(), &body) == impl.bodies.end())
+        impl.bodies.push_back(&body);
+    impl.ObjectChanged(body.GetObject());
+}
+
+void PhysicsWorld::BodyRemoved(RigidBody& body) {
+    physics_detail::Impl& impl = *impl_;
+    std::erase(impl.bodies, &body);
+    body.proxy_ = nullptr;
+    impl.ObjectChanged(body.GetObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/physics/detail/BulletWorld.h"
+
+#include "engine/scene/Object.h"
+
+namespace engine::physics_detail {
+namespace {
+
+const Proxy* ProxyOfHandle(const btBroadphaseProxy* handle) {
+    return ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
+}
+
+}  // namespace
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                         btBroadphaseProxy* proxy1) const {
+    const Proxy* a = ProxyOfHandle(proxy0);
+    const Proxy* b = ProxyOfHandle(proxy1);
+    if (!a || !b)
+        return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) &&
+               (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask);
+    return Wanted(*a, *b);
+}
+
+bool PairFilter::Wanted(const Proxy& a, const Proxy& b) {
+    if (!((a.collidesWith >> b.layer) & 1u))
+        return false;
+    if (&a.collider->GetObject() == &b.collider->GetObject())
+        return false;
+    bool aTrigger = a.kind == ProxyKind::Trigger;
+    bool bTrigger = b.kind == ProxyKind::Trigger;
+    if (aTrigger && bTrigger)
+        return false;
+    if (aTrigger || bTrigger)
+        return a.IsMoving() || b.IsMoving();
+    return a.kind == ProxyKind::Dynamic || b.kind == ProxyKind::Dynamic;
+}
+
+bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
+    const Proxy* a = ProxyOf(body0);
+    const Proxy* b = ProxyOf(body1);
+    if ((a && a->kind == ProxyKind::Trigger) || (b && b->kind == ProxyKind::Trigger))
+        return false;
+    return btCollisionDispatcher::needsCollision(body0, body1);
+}
+
+void StepWorld::performDiscreteCollisionDetection() {
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    ContactModifier::Run(impl_);
+}
+
+}  // namespace engine::physics_detail

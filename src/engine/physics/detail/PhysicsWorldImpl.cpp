@@ -1,0 +1,653 @@
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+
+#include <algorithm>
+
+#include "engine/assets/Project.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/scene/Object.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Bullet's default margin, kept smaller on thin boxes so their corners stay square.
+constexpr float kBoxMargin = 0.04f;
+// Bullet multiplies the frictions of two shapes: 0.6 between any two colliders.
+const float kFriction = std::sqrt(0.6f);
+
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
+    switch (shape.kind) {
+        case Collider::ShapeKind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(shape.halfExtents));
+            float smallest = std::min({shape.halfExtents.x, shape.halfExtents.y,
+                                       shape.halfExtents.z});
+            box->setMargin(std::min(kBoxMargin, smallest * 0.2f));
+            return box;
+        }
+        case Collider::ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(shape.radius);
+        case Collider::ShapeKind::Capsule:
+            return std::make_unique<btCapsuleShape>(shape.radius,
+                                                    shape.height - 2.0f * shape.radius);
+    }
+    return nullptr;
+}
+
+float SmallestHalfSize(const WorldShape& shape) {
+    switch (shape.kind) {
+        case Collider::ShapeKind::Box:
+            return std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
+        case Collider::ShapeKind::Sphere:
+        case Collider::ShapeKind::Capsule:
+            return shape.radius;
+    }
+    return shape.radius;
+}
+
+BodySettings SettingsOf(const RigidBody& body) {
+    BodySettings settings;
+    settings.mass = body.mass;
+    settings.kinematic = body.isKinematic;
+    settings.gravity = body.useGravity;
+    settings.drag = body.drag;
+    settings.angularDrag = body.angularDrag;
+    settings.lockPosition = body.lockPosition;
+    settings.lockRotation = body.lockRotation;
+    return settings;
+}
+
+float Fraction(float value) {
+    if (!(value > 0.0f))
+        return 0.0f;
+    return std::min(value, 1.0f);
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// The object pose that puts a shape's centre at `pose`.
+void ObjectPose(const WorldShape& shape, const btTransform& pose, glm::vec3& position,
+                glm::quat& rotation) {
+    rotation = shape.upright ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : ToGlm(pose.getRotation());
+    glm::vec3 offset = shape.upright ? shape.offset : rotation * shape.offset;
+    position = ToGlm(pose.getOrigin()) - offset;
+}
+
+}  // namespace
+
+Impl::Impl(PhysicsWorld& world, Engine& running) : owner(world), engine(running) {
+    gravity = engine.GetProject().Gravity();
+    CreateWorld();
+}
+
+Impl::~Impl() {
+    for (auto& proxy : proxies) {
+        RemoveFromWorld(*proxy);
+        proxy->collider->physics_ = nullptr;
+        proxy->collider->proxy_ = nullptr;
+        if (proxy->body)
+            proxy->body->proxy_ = nullptr;
+    }
+    proxies.clear();
+    for (RigidBody* body : bodies)
+        body->physics_ = nullptr;
+    DestroyWorld();
+}
+
+void Impl::CreateWorld() {
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<Dispatcher>(configuration.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<StepWorld>(*this, dispatcher.get(), broadphase.get(), solver.get(),
+                                        configuration.get());
+    world->setGravity(ToBt(gravity));
+    // Pair order must not depend on what was added and removed before (see PHYSICS-NOTES).
+    world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Static colliders keep their boxes; everything that moves is updated by hand or is active.
+    world->setForceUpdateAllAabbs(false);
+    pairFilter = std::make_unique<PairFilter>();
+    ghostCallback = std::make_unique<btGhostPairCallback>();
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    cache->setOverlapFilterCallback(pairFilter.get());
+    cache->setInternalGhostPairCallback(ghostCallback.get());
+}
+
+void Impl::DestroyWorld() {
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    configuration.reset();
+    pairFilter.reset();
+    ghostCallback.reset();
+}
+
+uint32_t Impl::LayerRow(int layer) const {
+    const Project& project = engine.GetProject();
+    uint32_t row = 0;
+    for (int other = 0; other < 32; ++other)
+        if (project.LayersCollide(layer, other))
+            row |= 1u << other;
+    return row;
+}
+
+Proxy* Impl::Add(Collider& collider) {
+    auto proxy = std::make_unique<Proxy>();
+    proxy->collider = &collider;
+    proxy->transform = &collider.GetTransform();
+    proxy->controller = dynamic_cast<CharacterController*>(&collider);
+    proxy->id = collider.InstanceId();
+    Proxy* added = proxy.get();
+    proxies.push_back(std::move(proxy));
+    listsDirty = true;
+    collider.proxy_ = added;
+    // A new solid collider may change which shape an object's body uses.
+    ObjectChanged(collider.GetObject());
+    return added;
+}
+
+void Impl::Remove(Collider& collider, bool sendExits) {
+    auto it = std::find_if(proxies.begin(), proxies.end(),
+                           [&](const auto& proxy) { return proxy->collider == &collider; });
+    if (it == proxies.end())
+        return;
+    std::unique_ptr<Proxy> proxy = std::move(*it);
+    proxies.erase(it);
+    listsDirty = true;
+    collider.proxy_ = nullptr;
+    if (proxy->body)
+        proxy->body->proxy_ = nullptr;
+    RemoveFromWorld(*proxy);
+    std::vector<TriggerEvent> exits;
+    CollectExits(*proxy, exits);
+    ObjectChanged(collider.GetObject());
+    if (sendExits)
+        DispatchEvents(exits);
+}
+
+void Impl::ObjectChanged(const Object& object) {
+    for (auto& proxy : proxies) {
+        if (&proxy->collider->GetObject() != &object)
+            continue;
+        proxy->needsBuild = true;
+        if (proxy->body)
+            proxy->body->proxy_ = nullptr;
+        proxy->body = nullptr;
+    }
+}
+
+RigidBody* Impl::PrimaryBodyFor(const Proxy& proxy) const {
+    if (proxy.controller || proxy.collider->isTrigger)
+        return nullptr;
+    const Object& object = proxy.collider->GetObject();
+    RigidBody* body = object.GetComponent<RigidBody>();
+    if (!body || !body->IsActiveAndEnabled())
+        return nullptr;
+    for (const auto& other : proxies) {
+        if (&other->collider->GetObject() != &object || other->controller ||
+            other->collider->isTrigger)
+            continue;
+        return other.get() == &proxy ? body : nullptr;
+    }
+    return nullptr;
+}
+
+void Impl::Sync(bool structure) {
+    for (size_t i = 0; i < proxies.size(); ++i)
+        SyncProxy(*proxies[i], structure);
+    RefreshLists();
+}
+
+void Impl::RefreshLists() {
+    if (!listsDirty)
+        return;
+    moving.clear();
+    triggers.clear();
+    for (auto& proxy : proxies) {
+        if (proxy->kind != ProxyKind::Static)
+            moving.push_back(proxy.get());
+        if (proxy->kind == ProxyKind::Trigger)
+            triggers.push_back(proxy.get());
+    }
+    listsDirty = false;
+}
+
+void Impl::SyncProxy(Proxy& proxy, bool structure) {
+    Collider& collider = *proxy.collider;
+    Transform& transform = *proxy.transform;
+    if (!proxy.needsBuild && collider.GetObject().Layer() != proxy.layer)
+        proxy.needsBuild = true;
+    // The level's many static colliders have their fields looked at once per step only.
+    if ((structure || proxy.kind != ProxyKind::Static) && !proxy.needsBuild) {
+        proxy.flagged = collider.modifiableContacts;
+        bool trigger = !proxy.controller && collider.isTrigger;
+        if (!(collider.LocalShape() == proxy.shape) || trigger != proxy.isTrigger ||
+            (proxy.body && !(SettingsOf(*proxy.body) == proxy.settings)))
+            proxy.needsBuild = true;
+    }
+    if (proxy.needsBuild) {
+        Build(proxy);
+        return;
+    }
+    if (transform.Version() == proxy.syncedVersion)
+        return;
+    if (transform.LossyScale() != proxy.scale) {
+        Build(proxy);
+        return;
+    }
+    glm::vec3 position = transform.Position();
+    glm::quat rotation = transform.Rotation();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        if (!proxy.poseErrorLogged)
+            Log::Error(collider.GetObject().Path() +
+                       ": the transform is not finite; physics keeps the last valid pose");
+        proxy.poseErrorLogged = true;
+        proxy.syncedVersion = transform.Version();
+        return;
+    }
+    proxy.poseErrorLogged = false;
+    btTransform target = ShapePose(proxy.world, position, rotation);
+    switch (proxy.kind) {
+        case ProxyKind::Static:
+        case ProxyKind::Trigger:
+            if (proxy.kind == ProxyKind::Static || !proxy.moving) {
+                if (SamePose(target, proxy.object->getWorldTransform())) {
+                    RecordTransform(proxy);
+                    return;
+                }
+                // The first move by hand: from now on it moves, and pairs with static colliders
+                // (triggers) or carries what rests on it (solid ones).
+                btTransform previous = proxy.object->getWorldTransform();
+                proxy.everMoved = true;
+                Build(proxy);
+                proxy.stepPose = previous;
+                return;
+            }
+            PlaceAt(proxy, target, false);
+            break;
+        case ProxyKind::Moved:
+        case ProxyKind::Kinematic:
+            // Bullet derives the velocity from the change, so friction carries resting bodies.
+            PlaceAt(proxy, target, false);
+            break;
+        case ProxyKind::Controller:
+            // Moves of a controller carry nothing: it must not push bodies by itself.
+            PlaceAt(proxy, target, true);
+            break;
+        case ProxyKind::Dynamic:
+            if (transform.Parent() && transform.Parent() == proxy.syncedParent &&
+                transform.LocalPosition() == proxy.syncedLocalPosition &&
+                transform.LocalRotation() == proxy.syncedLocalRotation) {
+                // Only the parent moved: the body follows through its velocity in the next step,
+                // so that it collides on the way and keeps its motion relative to the parent.
+                proxy.carryPending = true;
+                RecordTransform(proxy);
+                return;
+            }
+            proxy.carryPending = false;
+            PlaceAt(proxy, target, true);
+            break;
+    }
+    RecordTransform(proxy);
+}
+
+void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport) {
+    proxy.object->setWorldTransform(pose);
+    if (teleport)
+        proxy.object->setInterpolationWorldTransform(pose);
+    if (proxy.inWorld)
+        world->updateSingleAabb(proxy.object.get());
+}
+
+void Impl::RecordTransform(Proxy& proxy) {
+    const Transform& transform = proxy.collider->GetTransform();
+    proxy.syncedVersion = transform.Version();
+    proxy.syncedLocalPosition = transform.LocalPosition();
+    proxy.syncedLocalRotation = transform.LocalRotation();
+    proxy.syncedParent = transform.Parent();
+}
+
+void Impl::Build(Proxy& proxy) {
+    listsDirty = true;
+    Collider& collider = *proxy.collider;
+    Object& object = collider.GetObject();
+    Transform& transform = collider.GetTransform();
+
+    bool keepMotion = proxy.rigid && proxy.kind == ProxyKind::Dynamic;
+    btVector3 linear = keepMotion ? proxy.rigid->getLinearVelocity() : btVector3(0, 0, 0);
+    btVector3 angular = keepMotion ? proxy.rigid->getAngularVelocity() : btVector3(0, 0, 0);
+    bool wasTrigger = proxy.object && proxy.kind == ProxyKind::Trigger;
+    RemoveFromWorld(proxy);
+    proxy.object.reset();
+    proxy.btShape.reset();
+    proxy.rigid = nullptr;
+    if (proxy.body)
+        proxy.body->proxy_ = nullptr;
+
+    proxy.shape = collider.LocalShape();
+    proxy.isTrigger = !proxy.controller && collider.isTrigger;
+    proxy.layer = object.Layer();
+    proxy.collidesWith = LayerRow(proxy.layer);
+    proxy.flagged = collider.modifiableContacts;
+    proxy.scale = transform.LossyScale();
+    proxy.world = ScaleShape(proxy.shape, proxy.scale);
+    std::string badShape = DescribeBadShape(proxy.shape);
+    if (!badShape.empty() && badShape != proxy.shapeError)
+        Log::Error(object.Path() + ": " + collider.TypeName() + " " + badShape);
+    proxy.shapeError = badShape;
+
+    proxy.body = PrimaryBodyFor(proxy);
+    if (proxy.controller) {
+        proxy.kind = ProxyKind::Controller;
+    } else if (proxy.isTrigger) {
+        proxy.kind = ProxyKind::Trigger;
+        proxy.moving = proxy.everMoved || collider.AttachedRigidBody() != nullptr;
+    } else if (proxy.body) {
+        proxy.settings = SettingsOf(*proxy.body);
+        proxy.kind = proxy.settings.kinematic ? ProxyKind::Kinematic : ProxyKind::Dynamic;
+    } else {
+        proxy.kind = proxy.everMoved ? ProxyKind::Moved : ProxyKind::Static;
+    }
+    // A collider that stops or starts being a trigger leaves the volumes it was part of.
+    if (wasTrigger != (proxy.kind == ProxyKind::Trigger))
+        CollectExits(proxy, triggerEvents);
+
+    proxy.btShape = MakeShape(proxy.world);
+    glm::vec3 position = transform.Position();
+    glm::quat rotation = transform.Rotation();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        if (!proxy.poseErrorLogged)
+            Log::Error(object.Path() +
+                       ": the transform is not finite; physics places the collider at the origin");
+        proxy.poseErrorLogged = true;
+        position = glm::vec3(0.0f);
+        rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    btTransform pose = ShapePose(proxy.world, position, rotation);
+
+    if (proxy.kind == ProxyKind::Trigger) {
+        auto ghost = std::make_unique<btGhostObject>();
+        ghost->setCollisionShape(proxy.btShape.get());
+        ghost->setCollisionFlags(ghost->getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        proxy.object = std::move(ghost);
+    } else {
+        float mass = 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (proxy.kind == ProxyKind::Dynamic) {
+            mass = proxy.settings.mass;
+            std::string bad;
+            if (!(mass > 0.0f) || !std::isfinite(mass)) {
+                bad = "RigidBody mass " + std::to_string(mass) + " is not positive; 1 is used";
+                mass = 1.0f;
+            }
+            if (!bad.empty() && bad != proxy.bodyError)
+                Log::Error(object.Path() + ": " + bad);
+            proxy.bodyError = bad;
+            proxy.btShape->calculateLocalInertia(mass, inertia);
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.btShape.get(),
+                                                      inertia);
+        info.m_friction = kFriction;
+        info.m_linearDamping = Fraction(proxy.settings.drag);
+        info.m_angularDamping = Fraction(proxy.settings.angularDrag);
+        auto rigid = std::make_unique<btRigidBody>(info);
+        if (proxy.kind == ProxyKind::Dynamic) {
+            // Bodies never sleep: a sleeping body would float when its support moves away.
+            rigid->setActivationState(DISABLE_DEACTIVATION);
+            const BodySettings& settings = proxy.settings;
+            rigid->setLinearFactor(btVector3(settings.lockPosition.x ? 0 : 1,
+                                             settings.lockPosition.y ? 0 : 1,
+                                             settings.lockPosition.z ? 0 : 1));
+            rigid->setAngularFactor(btVector3(settings.lockRotation.x ? 0 : 1,
+                                              settings.lockRotation.y ? 0 : 1,
+                                              settings.lockRotation.z ? 0 : 1));
+            if (!settings.gravity) {
+                rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                rigid->setGravity(btVector3(0, 0, 0));
+            }
+            float smallest = SmallestHalfSize(proxy.world);
+            rigid->setCcdMotionThreshold(smallest * 0.5f);
+            rigid->setCcdSweptSphereRadius(smallest * 0.8f);
+        } else if (proxy.kind != ProxyKind::Static) {
+            rigid->setCollisionFlags(
+                (rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
+            rigid->setActivationState(DISABLE_DEACTIVATION);
+        }
+        proxy.rigid = rigid.get();
+        proxy.object = std::move(rigid);
+    }
+    // Asleep, a shape that does not move is left out of Bullet's per-step box updates (we update
+    // its box when we move it); active bodies still collide with it.
+    if (proxy.kind == ProxyKind::Static ||
+        (proxy.kind == ProxyKind::Trigger && !proxy.moving))
+        proxy.object->setActivationState(ISLAND_SLEEPING);
+    proxy.object->setUserPointer(&proxy);
+    proxy.object->setWorldTransform(pose);
+    proxy.object->setInterpolationWorldTransform(pose);
+    proxy.stepPose = pose;
+    proxy.stepMoves = false;
+    if (proxy.rigid && proxy.kind == ProxyKind::Dynamic) {
+        proxy.rigid->setLinearVelocity(linear);
+        proxy.rigid->setAngularVelocity(angular);
+    }
+    if (proxy.body)
+        proxy.body->proxy_ = &proxy;
+    if (proxy.kind != ProxyKind::Dynamic) {
+        proxy.carryPending = false;
+        proxy.carryLinear = proxy.carryAngular = glm::vec3(0.0f);
+    }
+    AddToWorld(proxy);
+    RecordTransform(proxy);
+    proxy.needsBuild = false;
+}
+
+void Impl::AddToWorld(Proxy& proxy) {
+    if (proxy.inWorld || !proxy.object)
+        return;
+    // The pair filter decides every pair; groups and masks let everything through to it.
+    if (proxy.rigid)
+        world->addRigidBody(proxy.rigid, btBroadphaseProxy::AllFilter,
+                            btBroadphaseProxy::AllFilter);
+    else
+        world->addCollisionObject(proxy.object.get(), btBroadphaseProxy::AllFilter,
+                                  btBroadphaseProxy::AllFilter);
+    proxy.inWorld = true;
+}
+
+void Impl::RemoveFromWorld(Proxy& proxy) {
+    if (!proxy.inWorld)
+        return;
+    if (proxy.rigid)
+        world->removeRigidBody(proxy.rigid);
+    else
+        world->removeCollisionObject(proxy.object.get());
+    proxy.inWorld = false;
+}
+
+void Impl::RebuildWorld() {
+    for (auto& proxy : proxies) {
+        RemoveFromWorld(*proxy);
+        proxy->object.reset();
+        proxy->rigid = nullptr;
+        proxy->btShape.reset();
+        proxy->needsBuild = true;
+    }
+    DestroyWorld();
+    CreateWorld();
+    rebuildPending = false;
+}
+
+void Impl::PrepareKinematicMoves() {
+    for (Proxy* each : moving) {
+        Proxy& proxy = *each;
+        proxy.stepMoves = false;
+        if ((proxy.kind != ProxyKind::Moved && proxy.kind != ProxyKind::Kinematic) ||
+            !proxy.rigid)
+            continue;
+        btTransform target = proxy.rigid->getWorldTransform();
+        if (SamePose(target, proxy.stepPose)) {
+            proxy.rigid->setInterpolationWorldTransform(target);
+            continue;
+        }
+        // The step solves from where the shape was, moving at the speed of this move, and the
+        // shape reaches its target after the step. Set at the target before the step, it would
+        // be found inside what rests on it, which then floats a step ahead of it.
+        btTransform before = proxy.stepPose;
+        btVector3 origin = before.getOrigin() - (target.getOrigin() - before.getOrigin());
+        btQuaternion turn = target.getRotation() * before.getRotation().inverse();
+        btTransform earlier(turn.inverse() * before.getRotation(), origin);
+        proxy.rigid->setWorldTransform(before);
+        proxy.rigid->setInterpolationWorldTransform(earlier);
+        proxy.stepTarget = target;
+        proxy.stepMoves = true;
+    }
+}
+
+void Impl::FinishKinematicMoves() {
+    for (Proxy* each : moving) {
+        Proxy& proxy = *each;
+        if (!proxy.stepMoves)
+            continue;
+        PlaceAt(proxy, proxy.stepTarget, true);
+        proxy.stepPose = proxy.stepTarget;
+        proxy.stepMoves = false;
+    }
+}
+
+void Impl::PrepareBodies(float seconds) {
+    for (Proxy* each : moving) {
+        Proxy& proxy = *each;
+        if (!proxy.body || !proxy.rigid)
+            continue;
+        RigidBody& body = *proxy.body;
+        btRigidBody& rigid = *proxy.rigid;
+        const Transform& transform = proxy.collider->GetTransform();
+        if (proxy.kind == ProxyKind::Kinematic) {
+            if (body.targetPosition_ || body.targetRotation_) {
+                glm::vec3 position = body.targetPosition_.value_or(transform.Position());
+                glm::quat rotation = body.targetRotation_.value_or(transform.Rotation());
+                PlaceAt(proxy, ShapePose(proxy.world, position, rotation), false);
+            }
+            body.force_ = body.acceleration_ = glm::vec3(0.0f);
+            continue;
+        }
+        if (proxy.kind != ProxyKind::Dynamic)
+            continue;
+        // Velocity relative to the parent, then the parent's motion of this step on top.
+        glm::vec3 linear = ToGlm(rigid.getLinearVelocity()) - proxy.carryLinear;
+        glm::vec3 angular = ToGlm(rigid.getAngularVelocity()) - proxy.carryAngular;
+        if (body.pendingVelocity_)
+            linear = *body.pendingVelocity_;
+        if (body.pendingAngularVelocity_)
+            angular = glm::radians(*body.pendingAngularVelocity_);
+        body.pendingVelocity_.reset();
+        body.pendingAngularVelocity_.reset();
+        proxy.carryLinear = proxy.carryAngular = glm::vec3(0.0f);
+        if (proxy.carryPending && seconds > 0.0f) {
+            btTransform target =
+                ShapePose(proxy.world, transform.Position(), transform.Rotation());
+            const btTransform& current = rigid.getWorldTransform();
+            proxy.carryLinear = ToGlm(target.getOrigin() - current.getOrigin()) / seconds;
+            btQuaternion turn = target.getRotation() * current.getRotation().inverse();
+            turn.normalize();
+            if (turn.w() < 0)
+                turn = -turn;
+            btScalar angle = turn.getAngle();
+            if (angle > btScalar(1e-7))
+                proxy.carryAngular = ToGlm(turn.getAxis() * (angle / seconds));
+        }
+        proxy.carryPending = false;
+        rigid.setLinearVelocity(ToBt(linear + proxy.carryLinear));
+        rigid.setAngularVelocity(ToBt(angular + proxy.carryAngular));
+        glm::vec3 force = body.force_ + body.acceleration_ * rigid.getMass();
+        body.force_ = body.acceleration_ = glm::vec3(0.0f);
+        if (force != glm::vec3(0.0f))
+            rigid.applyCentralForce(ToBt(force));
+        if (body.targetPosition_ || body.targetRotation_) {
+            glm::vec3 position = body.targetPosition_.value_or(transform.Position());
+            glm::quat rotation = body.targetRotation_.value_or(transform.Rotation());
+            body.targetPosition_.reset();
+            body.targetRotation_.reset();
+            PlaceAt(proxy, ShapePose(proxy.world, position, rotation), true);
+        }
+    }
+    // A body without a shape in the world does not keep collecting forces for later.
+    for (RigidBody* body : bodies)
+        if (!body->proxy_)
+            body->force_ = body->acceleration_ = glm::vec3(0.0f);
+}
+
+void Impl::SyncFollowers() {
+    std::vector<Transform*> pending;
+    for (Transform* transform : written)
+        for (Transform* child : transform->Children())
+            pending.push_back(child);
+    written.clear();
+    while (!pending.empty()) {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        for (Collider* collider : transform->GetObject().GetComponents<Collider>())
+            if (collider->proxy_)
+                SyncProxy(*collider->proxy_, false);
+        for (Transform* child : transform->Children())
+            pending.push_back(child);
+    }
+    // Other colliders of a body's own object follow it too.
+    for (Proxy* proxy : moving)
+        if (proxy->transform->Version() != proxy->syncedVersion)
+            SyncProxy(*proxy, false);
+    RefreshLists();
+}
+
+void Impl::WriteBack() {
+    // Kinematic bodies first: dynamic bodies riding them as children then get their own pose.
+    for (Proxy* each : moving) {
+        Proxy& proxy = *each;
+        if (proxy.kind != ProxyKind::Kinematic || !proxy.body)
+            continue;
+        RigidBody& body = *proxy.body;
+        if (!body.targetPosition_ && !body.targetRotation_)
+            continue;
+        Transform& transform = proxy.collider->GetTransform();
+        transform.SetPositionAndRotation(body.targetPosition_.value_or(transform.Position()),
+                                         body.targetRotation_.value_or(transform.Rotation()));
+        body.targetPosition_.reset();
+        body.targetRotation_.reset();
+        RecordTransform(proxy);
+        written.push_back(&transform);
+    }
+    for (Proxy* each : moving) {
+        Proxy& proxy = *each;
+        if (proxy.kind != ProxyKind::Dynamic || !proxy.rigid)
+            continue;
+        btRigidBody& rigid = *proxy.rigid;
+        Transform& transform = proxy.collider->GetTransform();
+        glm::vec3 position;
+        glm::quat rotation;
+        ObjectPose(proxy.world, rigid.getWorldTransform(), position, rotation);
+        if (!IsFinite(position) || !IsFinite(rotation) ||
+            !IsFinite(ToGlm(rigid.getLinearVelocity()))) {
+            // Keep a broken simulation result out of the scene: back to the last good pose.
+            Log::Error(proxy.collider->GetObject().Path() +
+                       ": the simulation produced a non-finite pose; the body was stopped");
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            PlaceAt(proxy, ShapePose(proxy.world, transform.Position(), transform.Rotation()),
+                    true);
+            RecordTransform(proxy);
+            continue;
+        }
+        transform.SetPositionAndRotation(position, rotation);
+        RecordTransform(proxy);
+        written.push_back(&transform);
+    }
+}
+
+}  // namespace engine::physics_detail

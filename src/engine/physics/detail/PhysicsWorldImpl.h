@@ -1,0 +1,322 @@
+#pragma once
+
+// The Bullet side of the physics layer, shared by the physics sources only: no public header
+// includes this file, so game and toolkit code never see a Bullet type.
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class CharacterController;
+class Engine;
+class Transform;
+
+namespace physics_detail {
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// The smallest size, radius or height a shape is given, world units.
+constexpr float kMinShapeSize = 0.001f;
+
+// A collider's shape in world units: scale applied, bad values clamped.
+struct WorldShape {
+    Collider::ShapeKind kind = Collider::ShapeKind::Box;
+    glm::vec3 halfExtents{0.5f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    // Centre offset from the object's origin, scaled (not rotated).
+    glm::vec3 offset{0.0f};
+    bool upright = false;
+};
+
+WorldShape ScaleShape(const Collider::Shape& shape, const glm::vec3& scale);
+// What is wrong with a shape's own values ("size.x is -1"), or empty.
+std::string DescribeBadShape(const Collider::Shape& shape);
+// The world pose of a shape's centre for an object pose.
+btTransform ShapePose(const WorldShape& shape, const glm::vec3& position, const glm::quat& rotation);
+// Bounds of a shape placed at `pose`.
+Bounds ShapeBounds(const WorldShape& shape, const btTransform& pose);
+
+// How a collider takes part in the simulation.
+enum class ProxyKind {
+    Static,      // never moved: a fixed object
+    Moved,       // without a body but moved by its transform: kinematic, carries what rests on it
+    Dynamic,     // the primary collider of a dynamic RigidBody
+    Kinematic,   // the primary collider of a kinematic RigidBody
+    Controller,  // a CharacterController capsule
+    Trigger,     // a trigger volume
+};
+
+// The RigidBody values that need a rebuild of the Bullet body when they change.
+struct BodySettings {
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool gravity = true;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    glm::bvec3 lockPosition{false};
+    glm::bvec3 lockRotation{false};
+
+    bool operator==(const BodySettings&) const = default;
+};
+
+// A collider inside a trigger volume.
+struct TriggerContact {
+    int32_t id;
+    Ref<Collider> collider;
+    // Whether its enter notice went out (an exit is sent only after an enter).
+    bool delivered;
+};
+
+// One collider as the simulation holds it.
+struct Proxy {
+    Collider* collider = nullptr;
+    // The collider's transform, which lives as long as the collider.
+    Transform* transform = nullptr;
+    CharacterController* controller = nullptr;
+    // The body this collider is the primary shape of, or null.
+    RigidBody* body = nullptr;
+    int32_t id = 0;
+
+    ProxyKind kind = ProxyKind::Static;
+    // Whether a trigger has a body or has been moved (so it pairs with static colliders).
+    bool moving = false;
+    bool needsBuild = true;
+    bool inWorld = false;
+
+    // What the Bullet object was built from.
+    Collider::Shape shape;
+    bool isTrigger = false;
+    int layer = 0;
+    BodySettings settings;
+    glm::vec3 scale{1.0f};
+    WorldShape world;
+    uint32_t collidesWith = 0xFFFFFFFFu;
+
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;
+    btRigidBody* rigid = nullptr;
+
+    // The transform as it was last pushed into (or written from) the simulation.
+    uint64_t syncedVersion = ~uint64_t{0};
+    glm::vec3 syncedLocalPosition{0.0f};
+    glm::quat syncedLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    const Transform* syncedParent = nullptr;
+
+    // Kinematic shapes (moved colliders, kinematic bodies): the pose at the end of the last
+    // step, and where this step takes them.
+    btTransform stepPose = btTransform::getIdentity();
+    btTransform stepTarget = btTransform::getIdentity();
+    bool stepMoves = false;
+
+    // Dynamic bodies carried by a moving parent: the parent's motion as velocity.
+    bool carryPending = false;
+    glm::vec3 carryLinear{0.0f};
+    glm::vec3 carryAngular{0.0f};
+
+    // Whether a solid collider or a trigger has ever been moved by its transform.
+    bool everMoved = false;
+    // A snapshot of Collider::modifiableContacts, read during the step.
+    bool flagged = false;
+
+    // The errors already reported, so that a bad value is named once, not every step.
+    bool poseErrorLogged = false;
+    std::string shapeError;
+    std::string bodyError;
+
+    // Trigger volumes: the colliders inside, ordered by id.
+    std::vector<TriggerContact> inside;
+
+    bool Solid() const { return kind != ProxyKind::Trigger; }
+    bool IsMoving() const {
+        return kind != ProxyKind::Static && (kind != ProxyKind::Trigger || moving);
+    }
+};
+
+inline Proxy* ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
+}
+
+// Which colliders a query or a controller sweep considers.
+struct QueryFilter {
+    uint32_t layerMask = PhysicsWorld::kAllLayers;
+    bool triggers = true;
+    bool dynamicBodies = true;
+    bool controllers = true;
+    // Colliders of this object and of its descendants are skipped (a controller's own).
+    const Transform* ignoreSubtree = nullptr;
+    const Proxy* ignore = nullptr;
+    // The layers that the querying collider collides with (controllers: their layer's row).
+    uint32_t layerRow = PhysicsWorld::kAllLayers;
+    // Ids skipped (sorted).
+    const std::vector<int32_t>* ignoreIds = nullptr;
+
+    bool Accepts(const Proxy& proxy) const;
+};
+
+// The nearest hit of a sweep.
+struct SweepHit {
+    Proxy* proxy = nullptr;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+};
+
+// An overlap found by a contact test: the deepest point of one collider.
+struct OverlapHit {
+    Proxy* proxy = nullptr;
+    // Negative: overlapping by that much.
+    float distance = 0.0f;
+    // Unit normal pointing from the collider towards the tested shape.
+    glm::vec3 normal{0.0f};
+};
+
+struct TriggerEvent {
+    bool enter;
+    Ref<Collider> trigger;
+    Ref<Collider> other;
+};
+
+struct Impl;
+
+// Hands the step's contact pairs to the contact modifiers (a friend of ModifiableContactPair).
+struct ContactModifier {
+    static void Run(Impl& impl);
+};
+
+struct Impl {
+    Impl(PhysicsWorld& owner, Engine& engine);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    Engine& engine;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    // Our own subclasses (BulletWorld.h) behind Bullet's base types.
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter;
+    std::unique_ptr<btGhostPairCallback> ghostCallback;
+
+    // Registration order, which is creation order within a scene.
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    // Enabled rigid bodies, so that they forget this world if it goes first.
+    std::vector<RigidBody*> bodies;
+    // The proxies that are not static, and the triggers, in registration order; rebuilt when a
+    // proxy is added, removed or rebuilt, so that the step does not walk the level's statics.
+    std::vector<Proxy*> moving;
+    std::vector<Proxy*> triggers;
+    bool listsDirty = true;
+    // The objects WriteBack moved in this step.
+    std::vector<Transform*> written;
+    bool queriesHitTriggers = true;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    float stepSeconds = 0.02f;
+    bool rebuildPending = false;
+
+    struct ModifierEntry {
+        int id;
+        PhysicsWorld::ContactModifier call;
+        std::weak_ptr<const void> life;
+        bool tracked;
+    };
+    std::vector<ModifierEntry> modifiers;
+    int nextModifierId = 1;
+    std::vector<ModifiableContactPair> pairs;
+
+    std::vector<TriggerEvent> triggerEvents;
+
+    void CreateWorld();
+    void DestroyWorld();
+
+    Proxy* Add(Collider& collider);
+    void Remove(Collider& collider, bool sendExits);
+    // Marks the proxies of an object for a rebuild (a body came or went).
+    void ObjectChanged(const Object& object);
+
+    // Brings every proxy up to date with its component and transform.
+    // Brings every proxy up to date: new proxies, moved transforms, layers and the fields of
+    // everything that is not static always; the fields of static colliders (shape, trigger
+    // flag) only with `structure`, which the step asks for and queries do not.
+    void Sync(bool structure = true);
+    void SyncProxy(Proxy& proxy, bool structure);
+    void RefreshLists();
+    // (Re)creates a proxy's Bullet object from its component, at its transform's pose.
+    void Build(Proxy& proxy);
+    void AddToWorld(Proxy& proxy);
+    void RemoveFromWorld(Proxy& proxy);
+    // A fresh Bullet world with every proxy to be built again (a scene load).
+    void RebuildWorld();
+    // The body whose primary shape this collider is, or null.
+    RigidBody* PrimaryBodyFor(const Proxy& proxy) const;
+    // Puts a proxy's Bullet object at `pose`; a teleport gives a kinematic object no velocity.
+    void PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport);
+    // Notes the transform as pushed into the simulation.
+    void RecordTransform(Proxy& proxy);
+
+    // Before a step: velocities, forces and kinematic targets of the bodies.
+    void PrepareBodies(float seconds);
+    // Around a step: kinematic shapes that move in it (see PrepareKinematicMoves).
+    void PrepareKinematicMoves();
+    void FinishKinematicMoves();
+    // After a step: body poses back into the transforms.
+    void WriteBack();
+    // After WriteBack: the colliders under the objects it moved follow them.
+    void SyncFollowers();
+    // Exact trigger contacts after a step, diffed against the last ones into triggerEvents.
+    void UpdateTriggers();
+    // Sends triggerEvents (exits first, as queued).
+    void DispatchTriggerEvents();
+    // Removes a proxy from every trigger pairing, queueing exits for delivered enters.
+    void CollectExits(Proxy& proxy, std::vector<TriggerEvent>& exits);
+    void DispatchEvents(const std::vector<TriggerEvent>& events);
+
+    // Queries over the Bullet world; callers sync first.
+    bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+               const QueryFilter& filter, SweepHit& hit) const;
+    void Overlaps(btCollisionObject& probe, const QueryFilter& filter,
+                  std::vector<OverlapHit>& out) const;
+    bool QueryTriggersFor(PhysicsWorld::QueryTriggers mode) const {
+        return mode == PhysicsWorld::QueryTriggers::UseGlobal
+                   ? queriesHitTriggers
+                   : mode == PhysicsWorld::QueryTriggers::Collide;
+    }
+    // The layer collision row of a layer.
+    uint32_t LayerRow(int layer) const;
+};
+
+}  // namespace physics_detail
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <algorithm>
+
+#include "engine/physics/detail/PhysicsWorldImpl.h"
+#include "engine/scene/Object.h"
+
+namespace engine::physics_detail {
+namespace {
+
+const Proxy* ProxyOfHandle(const btBroadphaseProxy* handle) {
+    return ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
+}
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const btVector3& from, const btVector3& to, const QueryFilter& queryFilter)
+        : ClosestConvexResultCallback(from, to), filter(queryFilter) {}
+    bool needsCollision(btBroadphaseProxy* handle) const override {
+        const Proxy* proxy = ProxyOfHandle(handle);
+        return proxy && filter.Accepts(*proxy);
+    }
+    const QueryFilter& filter;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject& queryProbe, const QueryFilter& queryFilter,
+                    std::vector<OverlapHit>& hits)
+        : probe(queryProbe), filter(queryFilter), out(hits) {}
+    bool needsCollision(btBroadphaseProxy* handle) const override {
+        const Proxy* proxy = ProxyOfHandle(handle);
+        return proxy && filter.Accepts(*proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
+                             int, const btCollisionObjectWrapper* wrapper1, int, int) override {
+        if (point.getDistance() >= 0)
+            return 0;
+        // The probe may come as either wrapper; the normal points from body1 towards body0.
+        bool probeFirst = wrapper0->getCollisionObject() == &probe;
+        const btCollisionObject* hitObject =
+            probeFirst ? wrapper1->getCollisionObject() : wrapper0->getCollisionObject();
+        Proxy* proxy = ProxyOf(hitObject);
+        if (!proxy)
+            return 0;
+        glm::vec3 normal = ToGlm(probeFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+        for (OverlapHit& hit : out) {
+            if (hit.proxy == proxy) {
+                if (point.getDistance() < hit.distance) {
+                    hit.distance = point.getDistance();
+                    hit.normal = normal;
+                }
+                return 0;
+            }
+        }
+        out.push_back({proxy, point.getDistance(), normal});
+        return 0;
+    }
+    const btCollisionObject& probe;
+    const QueryFilter& filter;
+    std::vector<OverlapHit>& out;
+};
+
+}  // namespace
+
+bool QueryFilter::Accepts(const Proxy& proxy) const {
+    if (!proxy.inWorld || !((layerMask >> proxy.layer) & 1u))
+        return false;
+    if (!triggers && proxy.kind == ProxyKind::Trigger)
+        return false;
+    if (!dynamicBodies && proxy.kind == ProxyKind::Dynamic)
+        return false;
+    if (!controllers && proxy.kind == ProxyKind::Controller)
+        return false;
+    if (&proxy == ignore || !((layerRow >> proxy.layer) & 1u))
+        return false;
+    if (ignoreIds && std::binary_search(ignoreIds->begin(), ignoreIds->end(), proxy.id))
+        return false;
+    if (ignoreSubtree && proxy.collider->GetTransform().IsChildOf(*ignoreSubtree))
+        return false;
+    return true;
+}
+
+bool Impl::Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                 const QueryFilter& filter, SweepHit& hit) const {
+    SweepCallback callback(from.getOrigin(), to.getOrigin(), filter);
+    // No allowed penetration: a sweep reports the first touch, not a point inside.
+    world->convexSweepTest(&shape, from, to, callback, 0);
+    if (!callback.hasHit())
+        return false;
+    hit.proxy = ProxyOf(callback.m_hitCollisionObject);
+    hit.distance = callback.m_closestHitFraction * (to.getOrigin() - from.getOrigin()).length();
+    btVector3 normal = callback.m_hitNormalWorld;
+    if (normal.length2() > btScalar(1e-12))
+        normal.normalize();
+    hit.normal = ToGlm(normal);
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    return hit.proxy != nullptr;
+}
+
+void Impl::Overlaps(btCollisionObject& probe, const QueryFilter& filter,
+                    std::vector<OverlapHit>& out) const {
+    OverlapCallback callback(probe, filter, out);
+    world->contactTest(&probe, callback);
+}
+
+}  // namespace engine::physics_detail

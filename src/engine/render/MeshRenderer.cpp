@@ -1,0 +1,60 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+MeshRenderer::~MeshRenderer() {
+    if (registeredWith_)
+        registeredWith_->Remove(*this);
+}
+
+void MeshRenderer::OnEnable() {
+    if (registeredWith_)
+        return;
+    registeredWith_ = Renderer::Current();
+    if (registeredWith_)
+        registeredWith_->Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+    if (registeredWith_)
+        registeredWith_->Remove(*this);
+    registeredWith_ = nullptr;
+    visible_ = false;
+}
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<engine::Material> material) {
+    sharedMaterial_ = std::move(material);
+    ownMaterial_.reset();
+}
+
+engine::Material& MeshRenderer::Material() {
+    if (!ownMaterial_) {
+        if (sharedMaterial_) {
+            ownMaterial_ = sharedMaterial_->Clone();
+        } else {
+            ownMaterial_ = engine::Material::MakeFallback()->Clone();
+        }
+    }
+    return *ownMaterial_;
+}
+
+const engine::Material* MeshRenderer::DrawnMaterial() const {
+    return ownMaterial_ ? ownMaterial_.get() : sharedMaterial_.get();
+}
+
+glm::vec3 MeshRenderer::WorldBoundsCenter() const {
+    return GetTransform().Position();
+}
+
+float MeshRenderer::WorldBoundsRadius() const {
+    glm::vec3 scale = glm::abs(GetTransform().LossyScale());
+    return MeshData::PrimitiveRadius(mesh) * std::max({scale.x, scale.y, scale.z});
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/Screen.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+int Screen::Width() {
+    return Renderer::CurrentScreenSize().x;
+}
+
+int Screen::Height() {
+    return Renderer::CurrentScreenSize().y;
+}
+
+float Screen::Dpi() {
+    return Renderer::CurrentDpi();
+}
+
+void Screen::SetBackAction(std::function<void()> action) {
+    if (Renderer* renderer = Renderer::Current())
+        renderer->SetBackAction(std::move(action));
+}
+
+void Screen::Back() {
+    if (Renderer* renderer = Renderer::Current()) {
+        renderer->Back();
+    } else if (Engine::Exists()) {
+        Engine::Get().RequestQuit();
+    }
+}
+
+}  // namespace engine

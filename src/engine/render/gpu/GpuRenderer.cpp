@@ -1,0 +1,317 @@
+#include "engine/render/gpu/GpuRenderer.h"
+
+#include <cstdint>
+
+#include "engine/render/MeshData.h"
+#include "engine/render/gpu/DrawList.h"
+#include "engine/render/gpu/FontAtlas.h"
+#include "engine/render/gpu/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+const void* ByteOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));
+}
+
+template <class Vertex>
+void Stream(GLuint buffer, const std::vector<Vertex>& vertices) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Orphaning the old storage lets the driver keep drawing last frame's data meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+}
+
+void UseBlending(bool additive) {
+    glEnable(GL_BLEND);
+    // Destination alpha stays opaque so screenshots and windows never see through.
+    if (additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+}  // namespace
+
+GpuRenderer::~GpuRenderer() {
+    Release();
+}
+
+bool GpuRenderer::Init(bool gles, std::string& error) {
+    Release();
+    gles_ = gles;
+    struct Program {
+        ShaderProgram& program;
+        const char* name;
+        std::string_view vertex;
+        std::string_view fragment;
+    };
+    Program programs[] = {
+        {meshShader_, "mesh", ShaderSources::MeshVertex(), ShaderSources::MeshFragment()},
+        {depthShader_, "depth", ShaderSources::DepthVertex(), ShaderSources::DepthFragment()},
+        {backgroundShader_, "background", ShaderSources::BackgroundVertex(),
+         ShaderSources::BackgroundFragment()},
+        {spriteShader_, "sprite", ShaderSources::SpriteVertex(), ShaderSources::SpriteFragment()},
+        {screenShader_, "screen", ShaderSources::ScreenVertex(), ShaderSources::ScreenFragment()},
+    };
+    for (Program& entry : programs) {
+        if (!entry.program.Build(entry.name, entry.vertex, entry.fragment, gles, error)) {
+            Release();
+            return false;
+        }
+    }
+    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind)
+        meshes_[kind].Upload(MeshData::Primitive(static_cast<PrimitiveMesh>(kind)));
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &spriteBuffer_);
+    glGenBuffers(1, &screenBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &spriteVao_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    constexpr auto spriteStride = static_cast<GLsizei>(sizeof(SpriteVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, spriteStride,
+                          ByteOffset(offsetof(SpriteVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, spriteStride,
+                          ByteOffset(offsetof(SpriteVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, spriteStride,
+                          ByteOffset(offsetof(SpriteVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, spriteStride,
+                          ByteOffset(offsetof(SpriteVertex, extra)));
+
+    glGenVertexArrays(1, &screenVao_);
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+    constexpr auto screenStride = static_cast<GLsizei>(sizeof(ScreenVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, screenStride,
+                          ByteOffset(offsetof(ScreenVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, screenStride,
+                          ByteOffset(offsetof(ScreenVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, screenStride,
+                          ByteOffset(offsetof(ScreenVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, screenStride,
+                          ByteOffset(offsetof(ScreenVertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, screenStride,
+                          ByteOffset(offsetof(ScreenVertex, kind)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+
+    if (!targets_.CreateShadowMap(kShadowMapSize, error)) {
+        Release();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+void GpuRenderer::Release() {
+    meshShader_.Release();
+    depthShader_.Release();
+    backgroundShader_.Release();
+    spriteShader_.Release();
+    screenShader_.Release();
+    for (GpuMesh& mesh : meshes_)
+        mesh.Release();
+    targets_.Release();
+    for (GLuint* buffer : {&instanceBuffer_, &spriteBuffer_, &screenBuffer_})
+        if (*buffer)
+            glDeleteBuffers(1, buffer);
+    for (GLuint* vao : {&spriteVao_, &screenVao_, &emptyVao_})
+        if (*vao)
+            glDeleteVertexArrays(1, vao);
+    if (atlasTexture_)
+        glDeleteTextures(1, &atlasTexture_);
+    instanceBuffer_ = spriteBuffer_ = screenBuffer_ = spriteVao_ = screenVao_ = emptyVao_ = 0;
+    atlasTexture_ = 0;
+    ready_ = false;
+}
+
+bool GpuRenderer::Resize(int width, int height, std::string& error) {
+    return targets_.Resize(width, height, kSamples, error);
+}
+
+void GpuRenderer::UploadAtlas(FontAtlas& atlas) {
+    if (!atlas.Dirty())
+        return;
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+                    GL_UNSIGNED_BYTE, atlas.Pixels().data());
+    atlas.MarkUploaded();
+}
+
+void GpuRenderer::SetSceneUniforms(const DrawList& list) {
+    ShaderProgram& shader = meshShader_;
+    shader.Set("uViewProjection", list.viewProjection);
+    shader.Set("uCameraPosition", list.cameraPosition);
+    shader.Set("uLightDirection", list.lightDirection);
+    shader.Set("uLightColor", list.lightColor);
+    shader.Set("uAmbientSky", list.ambientSky);
+    shader.Set("uAmbientGround", list.ambientGround);
+    shader.Set("uShadowMode", list.shadowMode);
+    shader.Set("uShadowStrength", list.shadowStrength);
+    shader.Set("uShadowRadius", list.shadowRadiusTexels);
+    shader.Set("uShadowNormalOffset", list.shadowNormalOffset);
+    shader.Set("uLightViewProjection", list.lightViewProjection);
+    shader.Set("uShadowMap", 1);
+    shader.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(targets_.ShadowMapSize())));
+    shader.Set("uFogMode", list.fogMode);
+    shader.Set("uFogColor", list.fogColor);
+    shader.Set("uFogParams", list.fogParams);
+}
+
+DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
+    DrawCounts counts;
+    if (!ready_)
+        return counts;
+    UploadAtlas(atlas);
+    Stream(instanceBuffer_, list.instances);
+
+    // The light's view of the shadow casters.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.ShadowFramebuffer());
+    glViewport(0, 0, targets_.ShadowMapSize(), targets_.ShadowMapSize());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (list.shadowMode != 0 && !list.shadowCasters.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.1f, 2.0f);
+        depthShader_.Use();
+        depthShader_.Set("uLightViewProjection", list.lightViewProjection);
+        for (const MeshBatch& batch : list.shadowCasters) {
+            meshes_[static_cast<int>(batch.mesh)].DrawInstanced(instanceBuffer_, batch.first,
+                                                                batch.count);
+            ++counts.shadowMeshDraws;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // The view.
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
+    glViewport(0, 0, targets_.Width(), targets_.Height());
+    glClearColor(list.backgroundBottom.x, list.backgroundBottom.y, list.backgroundBottom.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    backgroundShader_.Use();
+    backgroundShader_.Set("uBottomColor", list.backgroundBottom);
+    backgroundShader_.Set("uTopColor", list.backgroundTop);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counts.drawCalls;
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view is left-handed, so outward faces come out clockwise on screen.
+    glFrontFace(GL_CW);
+    meshShader_.Use();
+    SetSceneUniforms(list);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
+    glActiveTexture(GL_TEXTURE0);
+    auto drawMeshes = [&](const std::vector<MeshBatch>& batches) {
+        for (const MeshBatch& batch : batches) {
+            meshShader_.Set("uBoxEdges", batch.mesh == PrimitiveMesh::Cube ? 1 : 0);
+            const GpuMesh& mesh = meshes_[static_cast<int>(batch.mesh)];
+            mesh.DrawInstanced(instanceBuffer_, batch.first, batch.count);
+            ++counts.viewMeshDraws;
+            counts.triangles += static_cast<long long>(mesh.IndexCount() / 3) * batch.count;
+        }
+    };
+    glDisable(GL_BLEND);
+    drawMeshes(list.opaque);
+
+    // Sprites share one buffer: world text, then blended and additive particles.
+    std::vector<SpriteVertex>& sprites = sprites_;
+    sprites.clear();
+    size_t textCount = list.worldText.size();
+    size_t blendedCount = list.blendedParticles.size();
+    size_t additiveCount = list.additiveParticles.size();
+    if (textCount + blendedCount + additiveCount > 0) {
+        sprites.reserve(textCount + blendedCount + additiveCount);
+        sprites.insert(sprites.end(), list.worldText.begin(), list.worldText.end());
+        sprites.insert(sprites.end(), list.blendedParticles.begin(), list.blendedParticles.end());
+        sprites.insert(sprites.end(), list.additiveParticles.begin(), list.additiveParticles.end());
+        Stream(spriteBuffer_, sprites);
+    }
+    auto drawSprites = [&](size_t first, size_t count, bool additive) {
+        if (count == 0)
+            return;
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        UseBlending(additive);
+        spriteShader_.Use();
+        spriteShader_.Set("uViewProjection", list.viewProjection);
+        spriteShader_.Set("uCameraPosition", list.cameraPosition);
+        spriteShader_.Set("uAtlas", 0);
+        spriteShader_.Set("uFogMode", list.fogMode);
+        spriteShader_.Set("uFogColor", list.fogColor);
+        spriteShader_.Set("uFogParams", list.fogParams);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glBindVertexArray(spriteVao_);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        ++counts.drawCalls;
+    };
+    drawSprites(0, textCount, false);
+
+    if (!list.transparent.empty()) {
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        UseBlending(false);
+        meshShader_.Use();
+        drawMeshes(list.transparent);
+    }
+    drawSprites(textCount, blendedCount, false);
+    drawSprites(textCount + blendedCount, additiveCount, true);
+    glDepthMask(GL_TRUE);
+
+    targets_.Resolve();
+
+    // Screen items over the resolved picture: their own edges are smoothed in the shader.
+    if (!list.screen.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.ResolvedFramebuffer());
+        glViewport(0, 0, targets_.Width(), targets_.Height());
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        UseBlending(false);
+        Stream(screenBuffer_, list.screen);
+        screenShader_.Use();
+        screenShader_.Set("uScreenSize", glm::vec2(static_cast<float>(targets_.Width()),
+                                                   static_cast<float>(targets_.Height())));
+        screenShader_.Set("uAtlas", 0);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glBindVertexArray(screenVao_);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.screen.size()));
+        ++counts.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    counts.drawCalls += counts.shadowMeshDraws + counts.viewMeshDraws;
+    return counts;
+}
+
+}  // namespace engine

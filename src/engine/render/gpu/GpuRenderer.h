@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Image.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/gpu/DrawList.h"
+#include "engine/render/gpu/FrameTargets.h"
+#include "engine/render/gpu/GpuMesh.h"
+#include "engine/render/gpu/ShaderProgram.h"
+
+namespace engine {
+
+class FontAtlas;
+
+// Counts of one drawn frame.
+struct DrawCounts {
+    // Every GL draw call of the frame, all passes.
+    int drawCalls = 0;
+    // Of those, the instanced mesh draws of the shadow pass and of the view.
+    int shadowMeshDraws = 0;
+    int viewMeshDraws = 0;
+    // Triangles sent in the view's mesh passes.
+    long long triangles = 0;
+};
+
+// The GL side of the renderer: shaders, meshes, buffers and frame targets of one context, and
+// the passes that draw a DrawList (shadow map, background, opaque meshes, world text, blended
+// meshes, particles, resolve, screen items). Internal to the renderer; the context must be
+// current for every call. Not copyable.
+class GpuRenderer {
+public:
+    // Shadow map side, texels, and scene samples per pixel.
+    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kSamples = 4;
+
+    GpuRenderer() = default;
+    ~GpuRenderer();
+    GpuRenderer(const GpuRenderer&) = delete;
+    GpuRenderer& operator=(const GpuRenderer&) = delete;
+
+    // Builds everything for a context of that kind; false with `error` on failure.
+    bool Init(bool gles, std::string& error);
+    void Release();
+    bool Ready() const { return ready_; }
+    // Sizes the frame targets, pixels.
+    bool Resize(int width, int height, std::string& error);
+
+    // Draws one frame into the frame targets.
+    DrawCounts Draw(const DrawList& list, FontAtlas& atlas);
+    // Shows the last frame in the window's default framebuffer.
+    void Present(int windowWidth, int windowHeight) const {
+        targets_.Present(windowWidth, windowHeight);
+    }
+    // The last frame's picture.
+    Image Read() const { return targets_.ReadResolved(); }
+
+private:
+    void UploadAtlas(FontAtlas& atlas);
+    void SetSceneUniforms(const DrawList& list);
+
+    bool ready_ = false;
+    bool gles_ = false;
+    ShaderProgram meshShader_;
+    ShaderProgram depthShader_;
+    ShaderProgram backgroundShader_;
+    ShaderProgram spriteShader_;
+    ShaderProgram screenShader_;
+    GpuMesh meshes_[kPrimitiveMeshCount];
+    FrameTargets targets_;
+    GLuint instanceBuffer_ = 0;
+    GLuint spriteBuffer_ = 0;
+    GLuint spriteVao_ = 0;
+    GLuint screenBuffer_ = 0;
+    GLuint screenVao_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint atlasTexture_ = 0;
+    // The frame's sprites in one run, kept to reuse its storage.
+    std::vector<SpriteVertex> sprites_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "game/controls/SoundManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+SoundManager* SoundManager::instance() {
+    if (!engine::Engine::Exists())
+        return nullptr;
+    return engine::Engine::Get().GetWorld().Singleton<SoundManager>();
+}
+
+void SoundManager::Awake() {
+    GetObject().GetWorld().ClaimSingleton(*this);
+    if (!audioSource)
+        audioSource = GetObject().GetComponent<engine::AudioSource>();
+}
+
+void SoundManager::playSE(SoundIndex soundIndex) {
+    auto slot = static_cast<size_t>(soundIndex);
+    if (slot >= sounds.size() || !sounds[slot] || !audioSource)
+        return;
+    audioSource->PlayOneShot(sounds[slot]);
+}
+
+}  // namespace game

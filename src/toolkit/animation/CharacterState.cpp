@@ -1,0 +1,19 @@
+#include "toolkit/animation/CharacterState.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace toolkit {
+
+void CharacterState::Register(engine::ComponentRegistry& registry) {
+    registry.AddAsset<CharacterState>("CharacterState")
+        .Field("crouch", &CharacterState::crouch)
+        .Field("height", &CharacterState::height)
+        .Field("lean", &CharacterState::lean)
+        .Field("armsForward", &CharacterState::armsForward)
+        .Field("headTilt", &CharacterState::headTilt)
+        .Field("sway", &CharacterState::sway)
+        .Field("cycleSeconds", &CharacterState::cycleSeconds)
+        .Field("walkScale", &CharacterState::walkScale);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,164 @@
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+// A WAV file in memory: the RIFF header, a "fmt " chunk and `frames` frames of silence.
+std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                             uint32_t frames, bool withData = true) {
+    std::vector<uint8_t> bytes;
+    auto text = [&](const char* chars) { bytes.insert(bytes.end(), chars, chars + 4); };
+    auto u32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t value) {
+        bytes.push_back(static_cast<uint8_t>(value));
+        bytes.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    uint32_t blockAlign = channels * bits / 8;
+    text("RIFF");
+    u32(0);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(format);
+    u16(channels);
+    u32(rate);
+    u32(rate * blockAlign);
+    u16(static_cast<uint16_t>(blockAlign));
+    u16(bits);
+    if (withData) {
+        text("data");
+        u32(frames * blockAlign);
+        bytes.resize(bytes.size() + frames * blockAlign, 0);
+    }
+    uint32_t riffSize = static_cast<uint32_t>(bytes.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+    return bytes;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    AudioTest() : audio(*engine.Engine().GetSubsystem<engine::Audio>()) {}
+
+    test::TestEngine engine;
+    engine::Audio& audio;
+};
+
+TEST_F(AudioTest, TwoOverlappingOneShotsAreBothRecorded) {
+    engine::Object& speaker = engine.CreateObject("Speaker");
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.volume = 0.5f;
+    auto arrow = audio.LoadClip("audio/arrow_button");
+    auto dash = audio.LoadClip("audio/dash_button");
+    ASSERT_TRUE(arrow && dash);
+    engine.RunFrames(1);
+    source.PlayOneShot(arrow);
+    source.PlayOneShot(arrow);
+    engine.RunFrames(3);
+    source.PlayOneShot(dash, 0.8f);
+
+    const auto& played = audio.Playbacks();
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(played[0].clip, "audio/arrow_button");
+    EXPECT_EQ(played[1].clip, "audio/arrow_button");
+    EXPECT_EQ(played[2].clip, "audio/dash_button");
+    EXPECT_EQ(played[0].frame, 1);
+    EXPECT_EQ(played[2].frame, 4);
+    EXPECT_FLOAT_EQ(played[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(played[2].volume, 0.4f);
+    EXPECT_NEAR(played[0].length, 0.12, 1e-6);
+    // The dash starts 50 ms into the 120 ms arrow sounds: all three sound together.
+    EXPECT_LT(played[2].time, played[0].time + played[0].length);
+}
+
+TEST_F(AudioTest, TheMixerGrowsItsChannelsSoNoSoundIsCutOff) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio.OpenDevice());
+    ASSERT_TRUE(audio.Recording());
+    std::string error;
+    // Ten seconds each, so every one is still sounding when the last starts.
+    std::shared_ptr<const engine::AudioClip> longClip =
+        engine::AudioClip::FromWav(MakeWav(1, 1, 8000, 16, 80000), "audio/long", "long.wav", error);
+    ASSERT_TRUE(longClip) << error;
+    const int initialChannels = audio.ChannelCount();
+    const int sounds = initialChannels * 2 + 3;
+    for (int i = 0; i < sounds; ++i)
+        audio.PlayOneShot(longClip);
+    EXPECT_EQ(audio.PlayingCount(), sounds);
+    EXPECT_GE(audio.ChannelCount(), sounds);
+    EXPECT_EQ(audio.Playbacks().size(), static_cast<size_t>(sounds));
+    EXPECT_TRUE(engine.Log().ErrorLines().empty());
+    audio.CloseDevice();
+}
+
+TEST_F(AudioTest, AMissingClipIsOneErrorLineAndThenSilence) {
+    ASSERT_TRUE(engine.LoadScene(R"({"objects": [
+        {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "audio/nope"}]}]})"));
+    engine.World().Find("Speaker")->GetComponent<engine::AudioSource>()->Play();
+    EXPECT_EQ(audio.LoadClip("audio/gone"), nullptr);
+    EXPECT_EQ(audio.LoadClip("audio/gone"), nullptr);
+    audio.PlayOneShot(nullptr);
+    engine.RunFrames(2);
+    EXPECT_EQ(engine.Log().ErrorLines(),
+              (std::vector<std::string>{
+                  R"(Test.json /objects/0/components/0/clip: no asset "audio/nope")"
+                  R"( (assets/audio/nope.wav); it stays silent)",
+                  R"(no asset "audio/gone" (assets/audio/gone.wav); it stays silent)"}));
+    EXPECT_TRUE(audio.Playbacks().empty());
+}
+
+TEST(AudioClipTest, FilesThatAreNotPlayableWavSayWhatIsWrong) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    std::vector<uint8_t> noFormat = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    const std::vector<Case> cases = {
+        {text, "x.wav: not a WAV file (no RIFF/WAVE header)"},
+        {noFormat, "x.wav: no \"fmt \" chunk"},
+        {MakeWav(1, 1, 44100, 16, 0, false), "x.wav: no \"data\" chunk"},
+        {MakeWav(2, 1, 44100, 4, 10),
+         "x.wav: unsupported sample format 2 with 4 bits (PCM 8/16/24/32 bit or 32-bit float)"},
+        {MakeWav(1, 0, 44100, 16, 10), "x.wav: damaged \"fmt \" chunk (0 channels, 44100 Hz)"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.message);
+        std::string error;
+        EXPECT_EQ(engine::AudioClip::FromWav(testCase.bytes, "audio/x", "x.wav", error), nullptr);
+        EXPECT_EQ(error, testCase.message);
+    }
+    std::string error;
+    auto stereo =
+        engine::AudioClip::FromWav(MakeWav(3, 2, 48000, 32, 24000), "audio/x", "x.wav", error);
+    ASSERT_TRUE(stereo) << error;
+    EXPECT_DOUBLE_EQ(stereo->Length(), 0.5);
+    EXPECT_EQ(stereo->Channels(), 2);
+}
+
+TEST_F(AudioTest, TheGamesControlSoundsLoadAsShortClips) {
+    for (const char* name : {"audio/ui_button", "audio/arrow_button", "audio/dash_button",
+                             "audio/switch_button", "audio/rotation_button"}) {
+        SCOPED_TRACE(name);
+        auto clip = audio.LoadClip(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->AssetPath(), name);
+        EXPECT_GT(clip->Length(), 0.05);
+        EXPECT_LT(clip->Length(), 0.4);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsTestScene.h"
+
+namespace {
+
+using engine::PhysicsWorld;
+
+class PhysicsQueryTest : public test::PhysicsTest {
+protected:
+    std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
+        std::vector<std::string> names;
+        for (engine::Collider* collider : colliders)
+            names.push_back(collider->GetObject().Name());
+        return names;
+    }
+    const glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+TEST_F(PhysicsQueryTest, ABoxCastIgnoresWhatItStartsInAndReportsWhatLiesAhead) {
+    Box("Start", {0, 0, 0}, glm::vec3(1.0f));
+    Box("Ahead", {2.1f, 0, 0}, glm::vec3(1.0f));
+    Box("Behind", {-3, 0, 0}, glm::vec3(1.0f));
+    // The cast box spans x 0.1..1.1, inside Start; Ahead's face is 0.5 beyond its front.
+    const glm::vec3 center{0.6f, 0, 0}, half{0.5f, 0.4f, 0.4f};
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().BoxCast(center, half, kNoTurn, {1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.collider->GetObject().Name(), "Ahead");
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+    EXPECT_FALSE(Physics().BoxCast(center, half, kNoTurn, {1, 0, 0}, 0.45f, hit))
+        << "short of Ahead";
+
+    // Backwards it goes through Start, which it overlaps, to Behind (face at -2.5, back at 0.1).
+    ASSERT_TRUE(Physics().BoxCast(center, half, kNoTurn, {-1, 0, 0}, 5, hit));
+    EXPECT_EQ(hit.collider->GetObject().Name(), "Behind");
+    EXPECT_NEAR(hit.distance, 2.6f, 1e-3f);
+
+    EXPECT_FALSE(Physics().BoxCast(center, half, kNoTurn, {1, 0, 0}, 0.0f, hit))
+        << "a zero distance never hits";
+}
+
+TEST_F(PhysicsQueryTest, ATurnedBoxCastSweepsItsTurnedShape) {
+    Box("Post", {2, 0, 0}, {0.2f, 4, 4});
+    // Turned 45 degrees about z, the unit cube reaches sqrt(2)/2 along x.
+    glm::quat turned = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().BoxCast({0, 0, 0}, glm::vec3(0.5f), turned, {1, 0, 0}, 5, hit));
+    EXPECT_NEAR(hit.distance, 1.9f - std::sqrt(0.5f), 2e-3f);
+}
+
+TEST_F(PhysicsQueryTest, OverlapBoxKeepsTheLayersOfTheMaskInCreationOrder) {
+    const int boxLayer = 8, geometryLayer = 9;
+    Box("GeometryA", {0, 0, 0}, glm::vec3(1.0f), geometryLayer);
+    Box("CrateA", {0.5f, 0, 0}, glm::vec3(1.0f), boxLayer);
+    Box("Plain", {-0.5f, 0, 0}, glm::vec3(1.0f));
+    Box("CrateB", {0, 0.5f, 0}, glm::vec3(1.0f), boxLayer);
+    Box("Touching", {1.5f, 0, 0}, glm::vec3(1.0f), boxLayer);
+    Box("Far", {5, 0, 0}, glm::vec3(1.0f), boxLayer);
+    Trigger("Zone", {0, 0, 0}, glm::vec3(2.0f)).GetObject().SetLayer(boxLayer);
+    const glm::vec3 center{0, 0, 0}, half{0.5f, 0.5f, 0.5f};
+
+    EXPECT_EQ(Names(Physics().OverlapBox(center, half, kNoTurn, 1u << boxLayer)),
+              (std::vector<std::string>{"CrateA", "CrateB", "Zone"}));
+    EXPECT_EQ(Names(Physics().OverlapBox(center, half, kNoTurn, 1u << geometryLayer)),
+              (std::vector<std::string>{"GeometryA"}));
+    EXPECT_EQ(Names(Physics().OverlapBox(center, half, kNoTurn)),
+              (std::vector<std::string>{"GeometryA", "CrateA", "Plain", "CrateB", "Zone"}));
+    EXPECT_EQ(Names(Physics().OverlapBox(center, half, kNoTurn, 1u << boxLayer,
+                                         PhysicsWorld::QueryTriggers::Ignore)),
+              (std::vector<std::string>{"CrateA", "CrateB"}));
+    Physics().SetQueriesHitTriggers(false);
+    EXPECT_EQ(Names(Physics().OverlapBox(center, half, kNoTurn, 1u << boxLayer)),
+              (std::vector<std::string>{"CrateA", "CrateB"}));
+}
+
+TEST_F(PhysicsQueryTest, QueriesSeeTransformsMovedByHandAtOnce) {
+    engine::BoxCollider& crate = Box("Crate", {0, 0, 0}, glm::vec3(1.0f));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    crate.GetTransform().SetPosition({0, 2, 0});
+    ASSERT_TRUE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    crate.GetObject().SetLayer(8);
+    EXPECT_FALSE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit, 1u << 9));
+    crate.SetEnabled(false);
+    EXPECT_FALSE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
+}
+
+TEST_F(PhysicsQueryTest, TheObjectsScaleAndTurnShapeTheColliderAndItsBounds) {
+    engine::Object& parent = engine.CreateObject("Parent");
+    parent.GetTransform().SetLocalScale({1, 3, 1});
+    engine::Object& object = engine.CreateObject("Plank", &parent);
+    object.GetTransform().SetLocalScale({2, 1, 1});
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.center = {0.25f, 0, 0};
+    // Local 1 x 1 x 1 scaled to 2 x 3 x 1 and centred 0.5 right of the object.
+    engine::Bounds bounds = box.WorldBounds();
+    EXPECT_NEAR(glm::length(bounds.center - glm::vec3(0.5f, 0, 0)), 0, 1e-6f);
+    EXPECT_NEAR(glm::length(bounds.extents - glm::vec3(1, 1.5f, 0.5f)), 0, 1e-6f);
+    EXPECT_TRUE(box.BoundsContain({1.5f, 1.5f, 0}));
+    EXPECT_FALSE(box.BoundsContain({1.6f, 0, 0}));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().RayCast({5, 0, 0}, {-1, 0, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.x, 1.5f, 1e-4f);
+    // A quarter turn about z swaps the extents along x and y.
+    parent.GetTransform().SetEulerAngles({0, 0, 90});
+    bounds = box.WorldBounds();
+    EXPECT_NEAR(glm::length(bounds.extents - glm::vec3(1.5f, 1, 0.5f)), 0, 1e-5f);
+    ASSERT_TRUE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, QueriesWithNonFiniteInputAreReportedAndFindNothing) {
+    Box("Crate", {0, 0, 0}, glm::vec3(1.0f));
+    engine::RaycastHit hit;
+    float nan = std::nanf("");
+    EXPECT_FALSE(Physics().RayCast({nan, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_FALSE(Physics().BoxCast({0, 5, 0}, glm::vec3(0.5f), kNoTurn, {0, nan, 0}, 10, hit));
+    EXPECT_TRUE(Physics().OverlapBox({0, 0, 0}, {nan, 1, 1}, kNoTurn).empty());
+    EXPECT_EQ(engine.Log().ErrorLines().size(), 3u);
+    EXPECT_TRUE(engine.Log().Contains("PhysicsWorld.BoxCast: ignored a query"));
+}
+
+}  // namespace

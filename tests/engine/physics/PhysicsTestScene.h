@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ControllerHit.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Object.h"
+#include "support/TestEngine.h"
+
+namespace test {
+
+// Writes every trigger notice and controller hit its object receives to a shared list, as
+// "<object> enter <other>", "<object> exit <other>", "<object> hit <other>".
+class PhysicsRecorder : public engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    // Whether controller hits are written to the list too (they are always kept in `hits`).
+    bool logHits = false;
+    std::vector<engine::ControllerHit> hits;
+    // Runs at each notice, after it is written (tests look at the scene at that moment).
+    std::function<void(const std::string&)> onNotice;
+
+    void OnTriggerEnter(engine::Collider& other) override { Note("enter", other); }
+    void OnTriggerExit(engine::Collider& other) override { Note("exit", other); }
+    void OnControllerColliderHit(const engine::ControllerHit& hit) override {
+        hits.push_back(hit);
+        if (logHits)
+            Note("hit", *hit.collider);
+    }
+
+private:
+    void Note(const char* what, engine::Collider& other) {
+        std::string line = GetObject().Name() + " " + what + " " + other.GetObject().Name();
+        if (log)
+            log->push_back(line);
+        if (onNotice)
+            onNotice(line);
+    }
+};
+
+// Runs a function in every FixedUpdate (drives platforms and bodies step by step).
+class FixedDriver : public engine::Component {
+public:
+    std::function<void()> step;
+    void FixedUpdate() override {
+        if (step)
+            step();
+    }
+};
+
+// A headless engine with helpers that build small physics scenes in code.
+class PhysicsTest : public ::testing::Test {
+protected:
+    engine::PhysicsWorld& Physics() { return *engine.Engine().GetSubsystem<engine::PhysicsWorld>(); }
+
+    // A box collider of `size` centred at `center`; static unless given a body later.
+    engine::BoxCollider& Box(const std::string& name, const glm::vec3& center,
+                             const glm::vec3& size, int layer = 0) {
+        engine::Object& object = engine.CreateObject(name);
+        object.SetLayer(layer);
+        object.GetTransform().SetPosition(center);
+        auto& box = object.AddComponent<engine::BoxCollider>();
+        box.size = size;
+        return box;
+    }
+
+    engine::BoxCollider& Trigger(const std::string& name, const glm::vec3& center,
+                                 const glm::vec3& size) {
+        engine::BoxCollider& box = Box(name, center, size);
+        box.isTrigger = true;
+        return box;
+    }
+
+    // A dynamic box with a body of `mass`.
+    engine::RigidBody& DynamicBox(const std::string& name, const glm::vec3& center,
+                                  const glm::vec3& size = glm::vec3(1.0f), float mass = 1.0f) {
+        engine::Object& object = Box(name, center, size).GetObject();
+        auto& body = object.AddComponent<engine::RigidBody>();
+        body.mass = mass;
+        return body;
+    }
+
+    // A character controller with its feet at `feet` (1.8 tall, radius 0.35, skin 0.02).
+    engine::CharacterController& Character(const std::string& name, const glm::vec3& feet) {
+        engine::Object& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition(feet);
+        return object.AddComponent<engine::CharacterController>();
+    }
+
+    PhysicsRecorder& Record(engine::Object& object) {
+        auto& recorder = object.AddComponent<PhysicsRecorder>();
+        recorder.log = &notices;
+        return recorder;
+    }
+
+    TestEngine engine;
+    std::vector<std::string> notices;
+};
+
+}  // namespace test

@@ -1,0 +1,339 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "toolkit/ToolkitFixture.h"
+#include "toolkit/save/SaveProfiles.h"
+
+namespace {
+
+using toolkit::WriteStep;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+class SaveProfilesTest : public test::ToolkitFixture {
+protected:
+    // What the saved globals hold now, as "LevelNumber=3 CharacterName=Dog".
+    std::string SavedState() {
+        return "LevelNumber=" + std::to_string(static_cast<int>(*Number("LevelNumber"))) +
+               " CharacterName=" + *Globals().Get("CharacterName")->AsText();
+    }
+    std::optional<float> Number(const char* name) { return Globals().Get(name)->AsNumber(); }
+
+    void SetSaved(int level, const std::string& name) {
+        Globals().Set("LevelNumber", level);
+        Globals().Set("CharacterName", name);
+    }
+
+    // Loads profile 1 as the game does (the completion comes in a later frame); returns how many
+    // times the callback ran.
+    int LoadAndWait(int32_t profile = 1) {
+        int calls = 0;
+        Profiles().Load(profile, [&calls] { ++calls; });
+        engine.RunFrames(1);
+        return calls;
+    }
+
+    std::string ProfileFile() { return Profiles().ProfilePath(1); }
+    std::string BackupFile() { return Profiles().BackupPath(1); }
+    std::string Document(int level, const std::string& name) {
+        return nlohmann::json{{"format", 1},
+                              {"profile", 1},
+                              {"globals", {{"LevelNumber", level}, {"CharacterName", name}}}}
+            .dump();
+    }
+};
+
+TEST_F(SaveProfilesTest, ASavedProfileComesBackWithItsSavedGlobalsOnly) {
+    SetSaved(4, "Dog");
+    Globals().Set("RetryCount", 3);
+    ASSERT_TRUE(Profiles().Save());
+
+    nlohmann::json file = nlohmann::json::parse(ReadText(ProfileFile()));
+    EXPECT_EQ(file["format"], toolkit::SaveProfiles::kFormat);
+    EXPECT_EQ(file["globals"], (nlohmann::json{{"LevelNumber", 4.0}, {"CharacterName", "Dog"}}));
+
+    Globals().ResetAll();
+    EXPECT_EQ(LoadAndWait(), 1);
+    EXPECT_EQ(SavedState(), "LevelNumber=4 CharacterName=Dog");
+    EXPECT_EQ(Number("RetryCount"), 0.0f) << "not saved, so not restored";
+    EXPECT_TRUE(engine.Log().ErrorLines().empty());
+}
+
+TEST_F(SaveProfilesTest, LoadCompletesOnceInALaterFrame) {
+    SetSaved(2, "Grandma");
+    ASSERT_TRUE(Profiles().Save());
+    SetSaved(9, "Dog");
+
+    int calls = 0;
+    std::string seenInCallback;
+    Profiles().Load(1, [&] {
+        ++calls;
+        seenInCallback = SavedState();
+    });
+    EXPECT_EQ(calls, 0) << "never during the call";
+    EXPECT_EQ(SavedState(), "LevelNumber=9 CharacterName=Dog") << "nothing restored yet";
+    engine.RunFrames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenInCallback, "LevelNumber=2 CharacterName=Grandma") << "restored before the call";
+    engine.RunFrames(3);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SaveProfilesTest, AProfileThatHoldsNothingKeepsTheDefaultsAndStillCallsBack) {
+    SetSaved(6, "Dog");
+    EXPECT_EQ(LoadAndWait(7), 1);
+    EXPECT_EQ(Profiles().CurrentProfile(), 7);
+    EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=James");
+    EXPECT_TRUE(engine.Log().ErrorLines().empty()) << "a new profile is not an error";
+}
+
+TEST_F(SaveProfilesTest, EachProfileHasItsOwnFile) {
+    SetSaved(1, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    Profiles().SetCurrentProfile(2);
+    SetSaved(5, "Grandpa");
+    ASSERT_TRUE(Profiles().Save());
+
+    LoadAndWait(1);
+    EXPECT_EQ(SavedState(), "LevelNumber=1 CharacterName=Dog");
+    LoadAndWait(2);
+    EXPECT_EQ(SavedState(), "LevelNumber=5 CharacterName=Grandpa");
+}
+
+TEST_F(SaveProfilesTest, ACallbackWhoseReceiverIsGoneIsSkipped) {
+    struct Receiver : engine::Component {
+        int* calls = nullptr;
+        void Done() { ++*calls; }
+    };
+    int calls = 0;
+    engine::Object& boot = engine.CreateObject("Boot");
+    Receiver& receiver = boot.AddComponent<Receiver>();
+    receiver.calls = &calls;
+    engine::Callback<> done;
+    done.Set(&receiver, &Receiver::Done);
+    Profiles().Load(1, done);
+    engine.World().DestroyNow(boot);
+    engine.RunFrames(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(Profiles().LoadPending());
+}
+
+TEST_F(SaveProfilesTest, SavingKeepsThePreviousProfileAsTheBackup) {
+    SetSaved(1, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    SetSaved(2, "Grandpa");
+    ASSERT_TRUE(Profiles().Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0);
+    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], 2.0);
+    EXPECT_FALSE(std::filesystem::exists(toolkit::AtomicFile::TemporaryPath(ProfileFile())));
+}
+
+// A save that fails at any step of either write (the backup copy, then the profile itself) leaves
+// the profile that was there before, whole.
+TEST_F(SaveProfilesTest, AWriteThatFailsAtAnyStepLeavesTheOldProfileReadable) {
+    struct Case {
+        WriteStep step;
+        bool inBackup;
+    };
+    std::vector<Case> cases;
+    for (bool inBackup : {true, false})
+        for (WriteStep step :
+             {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename})
+            cases.push_back({step, inBackup});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.inBackup ? "backup " : "profile ") + "step " +
+                     std::to_string(static_cast<int>(c.step)));
+        Profiles().SetFault({});
+        SetSaved(1, "Dog");
+        ASSERT_TRUE(Profiles().Save());
+        SetSaved(2, "Grandpa");
+        ASSERT_TRUE(Profiles().Save());  // profile: 2 Grandpa, backup: 1 Dog
+
+        SetSaved(3, "Grandma");
+        bool failed = false;
+        Profiles().SetFault([&](WriteStep step, const std::string& path) {
+            bool isBackup = path == BackupFile();
+            if (step == c.step && isBackup == c.inBackup && !failed)
+                return failed = true;
+            return false;
+        });
+        engine.Log().Clear();
+        EXPECT_FALSE(Profiles().Save());
+        EXPECT_TRUE(failed);
+        ASSERT_EQ(engine.Log().ErrorLines().size(), 1u);
+        EXPECT_NE(engine.Log().ErrorLines()[0].find("SaveProfiles: could not save profile 1: "),
+                  std::string::npos);
+
+        Profiles().SetFault({});
+        engine.Log().Clear();
+        LoadAndWait();
+        EXPECT_EQ(SavedState(), "LevelNumber=2 CharacterName=Grandpa");
+        EXPECT_TRUE(engine.Log().ErrorLines().empty()) << engine.Log().ErrorLines()[0];
+        // The backup is whole too: either the one before or a copy of the old profile.
+        std::string backup = nlohmann::json::parse(ReadText(BackupFile()))["globals"].dump();
+        EXPECT_TRUE(backup == R"({"CharacterName":"Dog","LevelNumber":1.0})" ||
+                    backup == R"({"CharacterName":"Grandpa","LevelNumber":2.0})")
+            << backup;
+    }
+}
+
+TEST_F(SaveProfilesTest, AFirstSaveThatFailsLeavesNoProfileRatherThanABrokenOne) {
+    for (WriteStep failing :
+         {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+        Profiles().SetFault(
+            [failing](WriteStep step, const std::string&) { return step == failing; });
+        SetSaved(3, "Dog");
+        EXPECT_FALSE(Profiles().Save());
+        Profiles().SetFault({});
+        engine.Log().Clear();
+        LoadAndWait();
+        EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=James");
+        EXPECT_TRUE(engine.Log().ErrorLines().empty());
+    }
+}
+
+TEST_F(SaveProfilesTest, ADamagedProfileFallsBackToTheBackupThenToTheDefaults) {
+    const std::string good = Document(5, "Grandma");
+    const std::string truncated = good.substr(0, good.size() / 2);
+    struct Case {
+        const char* what;
+        std::optional<std::string> profile;
+        std::optional<std::string> backup;
+        const char* state;
+        std::vector<std::string> errorParts;
+    };
+    const Case cases[] = {
+        {"garbage with a good backup",
+         "this is not a profile",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"malformed JSON at line 1", "using the backup"}},
+        {"truncated with a good backup",
+         truncated,
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"malformed JSON", "using the backup"}},
+        {"empty with a good backup",
+         "",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"malformed JSON", "using the backup"}},
+        {"not an object",
+         "[1, 2]",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {" /: expected a profile object", "using the backup"}},
+        {"no format",
+         R"({"globals": {"LevelNumber": 8}})",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {" /format: expected a format number"}},
+        {"globals not an object",
+         R"({"format": 1, "globals": [8]})",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {" /globals: expected an object"}},
+        {"garbage and no backup",
+         "{\"format\": 1, \"glo",
+         std::nullopt,
+         "LevelNumber=0 CharacterName=James",
+         {"malformed JSON", "no backup, using the defaults"}},
+        {"garbage and a garbage backup",
+         "%%%",
+         truncated,
+         "LevelNumber=0 CharacterName=James",
+         {"the backup is damaged too", "using the defaults"}},
+        {"missing with a good backup",
+         std::nullopt,
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"missing; using the backup"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(ProfileFile());
+        std::filesystem::remove(BackupFile());
+        if (c.profile)
+            WriteText(ProfileFile(), *c.profile);
+        if (c.backup)
+            WriteText(BackupFile(), *c.backup);
+        SetSaved(9, "Dog");
+        engine.Log().Clear();
+
+        EXPECT_EQ(LoadAndWait(), 1);
+        EXPECT_EQ(SavedState(), c.state);
+        std::vector<std::string> errors = engine.Log().ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("SaveProfiles: ", 0), 0u) << errors[0];
+        for (const std::string& part : c.errorParts)
+            EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(SaveProfilesTest, WrongKindsAndUnknownNamesAreSkippedOnceAndTheRestIsUsed) {
+    WriteText(ProfileFile(), R"({"format": 1, "globals": {
+        "LevelNumber": "three", "CharacterName": "Grandma", "Lives": 3, "RetryCount": 2}})");
+    SetSaved(9, "Dog");
+    EXPECT_EQ(LoadAndWait(), 1);
+    EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=Grandma");
+    EXPECT_EQ(Number("RetryCount"), 0.0f) << "not a saved global, so the file cannot set it";
+    EXPECT_EQ(engine.Log().ErrorLines(),
+              std::vector<std::string>{
+                  "SaveProfiles: " + ProfileFile() +
+                  ": skipped /globals/LevelNumber (expected a number, got \"three\"), "
+                  "/globals/Lives (no saved global variable of that name), /globals/RetryCount "
+                  "(no saved global variable of that name)"});
+}
+
+TEST_F(SaveProfilesTest, ANewerFormatIsReadForTheFieldsItShares) {
+    WriteText(ProfileFile(), R"({"format": 4, "achievements": [1, 2],
+        "globals": {"LevelNumber": 6, "CharacterName": "Dog"}})");
+    LoadAndWait();
+    EXPECT_EQ(SavedState(), "LevelNumber=6 CharacterName=Dog");
+    EXPECT_TRUE(engine.Log().ErrorLines().empty());
+}
+
+TEST_F(SaveProfilesTest, SavingOverADamagedProfileNeverReplacesTheGoodBackup) {
+    const std::string good = Document(5, "Grandma");
+    WriteText(ProfileFile(), "garbage");
+    WriteText(BackupFile(), good);
+    LoadAndWait();
+    SetSaved(6, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    EXPECT_EQ(ReadText(BackupFile()), good);
+    LoadAndWait();
+    EXPECT_EQ(SavedState(), "LevelNumber=6 CharacterName=Dog");
+}
+
+TEST(SaveProfilesFolderTest, TheDefaultFolderIsTheUsersDataFolder) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    std::string xdg = savedXdg ? savedXdg : "";
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+    EXPECT_EQ(toolkit::SaveProfiles::DefaultDataDirectory(), "/tmp/xdg-data/quarterturn");
+    ::unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        EXPECT_EQ(toolkit::SaveProfiles::DefaultDataDirectory(),
+                  std::string(home) + "/.local/share/quarterturn");
+    }
+    if (savedXdg)
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+}
+
+}  // namespace

@@ -68,8 +68,6 @@ int BadInput(const std::string& message) {
 }
 
 int RunScene(const CommandLine& commandLine) {
-    if (!commandLine.headless)
-        return BadInput("run: only --headless runs are supported; play with `quarterturn`");
     if (!commandLine.logFile.empty() && !engine::Log::SetFile(commandLine.logFile))
         return BadInput("--log: cannot write " + commandLine.logFile);
     std::string assetsDir = AssetsDirOf(commandLine);

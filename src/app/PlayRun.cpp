@@ -1,0 +1,68 @@
+#include "app/PlayRun.h"
+
+#include <filesystem>
+
+#include "app/HeadlessRun.h"
+#include "app/Registration.h"
+#include "app/Window.h"
+#include "app/WindowedLoop.h"
+#include "engine/assets/Project.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+namespace {
+
+engine::Status LoadFirstScene(engine::Engine& engine, const CommandLine& commandLine) {
+    engine::SceneManager& scenes = engine.Scenes();
+    if (!commandLine.scene.empty()) {
+        if (engine.GetProject().SceneIndex(commandLine.scene))
+            return scenes.LoadScene(commandLine.scene);
+        if (std::filesystem::exists(commandLine.scene))
+            return scenes.LoadSceneFile(commandLine.scene);
+        return engine::Status::Error("no scene \"" + commandLine.scene +
+                                     "\" in the build list and no such file");
+    }
+    if (commandLine.level)
+        return scenes.LoadScene("Level" + std::to_string(*commandLine.level));
+    return scenes.LoadScene(0);
+}
+
+}  // namespace
+
+int PlayInWindow(const CommandLine& commandLine) {
+    std::string assetsDir = AssetsDirOf(commandLine);
+    if (!std::filesystem::is_directory(assetsDir))
+        return BadInput("no assets folder at " + assetsDir);
+    engine::Engine engine(engine::EngineOptions{assetsDir, false});
+    if (!engine.ProjectError().empty())
+        return BadInput(engine.ProjectError());
+    InstallGameLayers(engine, commandLine, false);
+    if (engine::Status status = LoadFirstScene(engine, commandLine); !status)
+        return BadInput(status.Message());
+    engine.Scenes().ApplyPendingLoad();
+
+    WindowOptions options;
+    options.width = commandLine.windowWidth;
+    options.height = commandLine.windowHeight;
+    options.maxFrames = commandLine.frames.value_or(0);
+    options.screenshotFile = commandLine.screenshotFile;
+    engine::Input* input = engine.GetSubsystem<engine::Input>();
+    engine::Audio* audio = engine.GetSubsystem<engine::Audio>();
+    options.onEvent = [input](const SDL_Event& event) {
+        if (input)
+            input->HandleSdlEvent(event);
+    };
+    options.onPauseChanged = [input, audio](bool paused) {
+        if (audio)
+            audio->SetPaused(paused);
+        // The ups of fingers held when the game went away will never come.
+        if (paused && input)
+            input->ReleaseAllPointers();
+    };
+    return RunWindowed(engine, options);
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+// `quarterturn` (and `quarterturn run --scene X` without --headless): plays in a window from the
+// boot scene, from level N with --level, or from the given scene. Returns the exit code.
+int PlayInWindow(const CommandLine& commandLine);
+
+}  // namespace app

@@ -43,10 +43,9 @@ class Mover {
 public:
     Mover(Impl& impl, CharacterController& controller, Proxy& proxy)
         : impl_(impl), proxy_(proxy), shape_(static_cast<btConvexShape&>(*proxy.btShape)) {
-        skin_ = std::isfinite(controller.skinWidth) ? std::max(controller.skinWidth, 1e-4f)
-                                                    : 0.02f;
-        stepOffset_ = std::isfinite(controller.stepOffset) ? std::max(controller.stepOffset, 0.0f)
-                                                           : 0.0f;
+        skin_ = std::isfinite(controller.skinWidth) ? std::max(controller.skinWidth, 1e-4f) : 0.02f;
+        stepOffset_ =
+            std::isfinite(controller.stepOffset) ? std::max(controller.stepOffset, 0.0f) : 0.0f;
         float slope = std::isfinite(controller.slopeLimit)
                           ? std::clamp(controller.slopeLimit, 0.0f, 89.9f)
                           : 45.0f;

@@ -48,7 +48,8 @@ bool ValidQuery(const char* name, std::initializer_list<glm::vec3> vectors, floa
     for (const glm::vec3& vector : vectors)
         finite = finite && IsFinite(vector);
     if (!finite)
-        Log::Error(std::string("PhysicsWorld.") + name + ": ignored a query with a non-finite value");
+        Log::Error(std::string("PhysicsWorld.") + name +
+                   ": ignored a query with a non-finite value");
     return finite;
 }
 
@@ -95,9 +96,8 @@ void PhysicsWorld::EndFrame() {
         impl_->RebuildWorld();
 }
 
-bool PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction,
-                           float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           QueryTriggers triggers) {
+bool PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
     if (!ValidQuery("RayCast", {origin, direction}, maxDistance))
         return false;
     float length = glm::length(direction);

@@ -78,8 +78,7 @@ public:
                  QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Every collider that overlaps the box (touching is not overlapping), in creation order.
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                      const glm::quat& orientation,
-                                      uint32_t layerMask = kAllLayers,
+                                      const glm::quat& orientation, uint32_t layerMask = kAllLayers,
                                       QueryTriggers triggers = QueryTriggers::UseGlobal);
     // Whether queries see triggers when they do not say; default true.
     void SetQueriesHitTriggers(bool hit);

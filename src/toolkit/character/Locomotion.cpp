@@ -108,11 +108,15 @@ int Locomotion::Jump() {
 }
 
 int Locomotion::Jump(float force) {
-    if (!controller_ || !controller_->IsActiveAndEnabled() || !controller_->IsGrounded())
+    if (!controller_ || !controller_->IsActiveAndEnabled() || !IsGrounded())
         return -1;
     verticalSpeed_ = force;
     terrainNormal_ = kUp;
     return 0;
+}
+
+bool Locomotion::IsGrounded() const {
+    return controller_ && controller_->IsGrounded();
 }
 
 void Locomotion::SetTerrainNormal(const glm::vec3& normal) {

@@ -82,6 +82,9 @@ public:
     // The same with another upward speed, units per second.
     int Jump(float force);
 
+    // Whether the controller's last move ended on ground (false before Bind).
+    bool IsGrounded() const;
+
     // Whether gravity pulls the character; switching it off keeps the vertical speed as it is.
     void SetGravity(bool useGravity) { useGravity_ = useGravity; }
     bool UseGravity() const { return useGravity_; }

@@ -23,7 +23,9 @@ struct BadShape {
 TEST_F(BadInputTest, BadShapeSizesAreReportedOnceByObjectAndClamped) {
     const std::vector<BadShape> cases = {
         {"zero box",
-         [](engine::Object& o) { o.AddComponent<engine::BoxCollider>().size = {1, 0, 1}; },
+         [](engine::Object& o) {
+             o.AddComponent<engine::BoxCollider>().size = {1, 0, 1};
+         },
          "Shape: BoxCollider size (1, 0, 1) is not positive on every axis; clamped to 0.001",
          {1, 0.001f, 1}},
         {"negative sphere",

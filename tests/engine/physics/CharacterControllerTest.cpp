@@ -59,26 +59,54 @@ TEST_F(CharacterControllerTest, MovesEndWhereTheCourseStopsThemWithTheFlagsOfWha
     const float wallStop = 6.0f - kRadius - kSkin;
     const std::vector<MoveCase> cases = {
         {"into a wall", {5.0f, kSkin, 0}, false, {2, 0, 0}, sides, {wallStop, kSkin, 0}},
-        {"into a wall while standing", {5.0f, kSkin, 0}, true, {2, -0.1f, 0}, sides | below,
+        {"into a wall while standing",
+         {5.0f, kSkin, 0},
+         true,
+         {2, -0.1f, 0},
+         sides | below,
          {wallStop, kSkin, 0}},
         {"onto a floor", {0.5f, 1.0f, 0}, false, {0, -2, 0}, below, {0.5f, kSkin, 0}},
         {"under a ceiling", {20, kSkin, 0}, false, {0, 1, 0}, above, {20, 2 - kSkin - 1.8f, 0}},
-        {"along a wall while rising", {5.5f, 1, 0}, false, {0.5f, 0.5f, 0}, sides,
+        {"along a wall while rising",
+         {5.5f, 1, 0},
+         false,
+         {0.5f, 0.5f, 0},
+         sides,
          {wallStop, 1.5f, 0}},
-        {"down a step", {39.5f, 0.25f + kSkin, 0}, false, {1, -0.5f, 0}, below,
-         {40.5f, kSkin, 0}},
-        {"up a step", {41.5f, kSkin, 0}, true, {-1.7f, -0.1f, 0}, below,
-         {39.8f, 0.25f + kSkin, 0}},
-        {"up a step walking", {41.5f, kSkin, 0}, true, {-4.0f / 60, -0.1f, 0}, below,
-         {39.5f, 0.25f + kSkin, 0}, 30},
-        {"along a seamed floor", {-5.0f, kSkin, 0}, true, {9.5f, -0.1f, 0}, below,
+        {"down a step", {39.5f, 0.25f + kSkin, 0}, false, {1, -0.5f, 0}, below, {40.5f, kSkin, 0}},
+        {"up a step", {41.5f, kSkin, 0}, true, {-1.7f, -0.1f, 0}, below, {39.8f, 0.25f + kSkin, 0}},
+        {"up a step walking",
+         {41.5f, kSkin, 0},
+         true,
+         {-4.0f / 60, -0.1f, 0},
+         below,
+         {39.5f, 0.25f + kSkin, 0},
+         30},
+        {"along a seamed floor",
+         {-5.0f, kSkin, 0},
+         true,
+         {9.5f, -0.1f, 0},
+         below,
          {4.5f, kSkin, 0}},
-        {"across misaligned seams", {50.5f, kSkin, 0}, true, {5.0f, -0.1f, 0}, below,
+        {"across misaligned seams",
+         {50.5f, kSkin, 0},
+         true,
+         {5.0f, -0.1f, 0},
+         below,
          {55.5f, kSkin + 0.015f, 0}},
-        {"against a ledge above the step offset", {60, kSkin, 0}, true, {3, -0.1f, 0},
-         sides | below, {62 - kRadius - kSkin, kSkin, 0}},
-        {"against that ledge walking", {60, kSkin, 0}, true, {4.0f / 60, -0.1f, 0},
-         sides | below, {62 - kRadius - kSkin, kSkin, 0}, 60},
+        {"against a ledge above the step offset",
+         {60, kSkin, 0},
+         true,
+         {3, -0.1f, 0},
+         sides | below,
+         {62 - kRadius - kSkin, kSkin, 0}},
+        {"against that ledge walking",
+         {60, kSkin, 0},
+         true,
+         {4.0f / 60, -0.1f, 0},
+         sides | below,
+         {62 - kRadius - kSkin, kSkin, 0},
+         60},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +152,7 @@ TEST_F(CharacterControllerTest, ADashOfOneHundredUnitsPerSecondStopsAtTheWall) {
         SCOPED_TRACE(z == 0.0f ? "wall" : "cube");
         // The capsule's surface starts 3 units from the obstacle.
         float face = z == 0.0f ? 6.0f : 3.0f;
-        engine::CharacterController& hero =
-            Character("Hero", {face - 3.0f - kRadius, kSkin, z});
+        engine::CharacterController& hero = Character("Hero", {face - 3.0f - kRadius, kSkin, z});
         hero.Move({0, -0.1f, 0});
         int framesWithSides = 0;
         for (int frame = 0; frame < 12; ++frame) {

@@ -59,7 +59,9 @@ public:
 // A headless engine with helpers that build small physics scenes in code.
 class PhysicsTest : public ::testing::Test {
 protected:
-    engine::PhysicsWorld& Physics() { return *engine.Engine().GetSubsystem<engine::PhysicsWorld>(); }
+    engine::PhysicsWorld& Physics() {
+        return *engine.Engine().GetSubsystem<engine::PhysicsWorld>();
+    }
 
     // A box collider of `size` centred at `center`; static unless given a body later.
     engine::BoxCollider& Box(const std::string& name, const glm::vec3& center,

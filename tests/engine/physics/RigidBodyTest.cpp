@@ -152,8 +152,9 @@ TEST_F(RigidBodyTest, ANonPositiveMassIsReportedOnceAndTheBodyFallsAsIfItWeighed
     engine::RigidBody& crate = DynamicBox("Crate", {0, 10, 0}, glm::vec3(1.0f), 0.0f);
     engine.RunSeconds(1);
     EXPECT_NEAR(crate.GetTransform().Position().y, 10.0f - 0.5f * 9.81f, 0.2f);
-    EXPECT_EQ(engine.Log().ErrorLines(),
-              (std::vector<std::string>{"Crate: RigidBody mass 0.000000 is not positive; 1 is used"}));
+    EXPECT_EQ(
+        engine.Log().ErrorLines(),
+        (std::vector<std::string>{"Crate: RigidBody mass 0.000000 is not positive; 1 is used"}));
 }
 
 }  // namespace

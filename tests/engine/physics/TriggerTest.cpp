@@ -26,8 +26,8 @@ TEST_F(TriggerTest, ACharacterWalkingThroughAVolumeEntersOnceWhileInsideAndExits
     walk.step = [&] { hero.Move({0.05f, -0.01f, 0}); };
     engine.RunSeconds(2.4);
 
-    EXPECT_EQ(notices,
-              (Lines{"Volume enter Hero", "Hero enter Volume", "Volume exit Hero", "Hero exit Volume"}));
+    EXPECT_EQ(notices, (Lines{"Volume enter Hero", "Hero enter Volume", "Volume exit Hero",
+                              "Hero exit Volume"}));
     ASSERT_EQ(seenAt.size(), 2u);
     // The capsule (radius 0.35) reaches the volume at x = 1.65 and leaves it at x = 3.35; the
     // notice comes in the step after the move that crossed.

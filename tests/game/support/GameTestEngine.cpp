@@ -1,6 +1,7 @@
 #include "game/support/GameTestEngine.h"
 
 #include "game/GameComponents.h"
+#include "toolkit/Toolkit.h"
 
 namespace test {
 

@@ -9,8 +9,9 @@
 
 namespace test {
 
-// A headless engine with the game's components registered and its services running against a
-// throw-away data folder; answers from the services arrive in the frame after each request.
+// A headless engine with the toolkit installed, the game's components registered and its services
+// running against a throw-away data folder (saves and the analytics queue); answers from the
+// services arrive in the frame after each request.
 class GameTestEngine : public TestEngine {
 public:
     explicit GameTestEngine(game::ServiceOptions options = {},

@@ -20,7 +20,7 @@ class CharacterFixture : public ::testing::Test {
 protected:
     CharacterFixture() { toolkit::RegisterCharacterComponents(engine.Registry()); }
 
-    // A static box: `top` is the height of its upper face.
+    // A static box; by default a wide floor whose top face is at y = 0.
     engine::Object& Floor(const glm::vec3& center = {0.0f, -0.5f, 0.0f},
                           const glm::vec3& size = {40.0f, 1.0f, 40.0f}) {
         engine::Object& floor = engine.CreateObject("Floor");

@@ -32,6 +32,11 @@ bool PairFilter::Wanted(const Proxy& a, const Proxy& b) {
         return false;
     if (aTrigger || bTrigger)
         return a.IsMoving() || b.IsMoving();
+    // Solid shapes under a dynamic body follow it, as its own shapes do: no contact with it.
+    if (a.kind == ProxyKind::Dynamic && b.transform->IsChildOf(*a.transform))
+        return false;
+    if (b.kind == ProxyKind::Dynamic && a.transform->IsChildOf(*b.transform))
+        return false;
     return a.kind == ProxyKind::Dynamic || b.kind == ProxyKind::Dynamic;
 }
 

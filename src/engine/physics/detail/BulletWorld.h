@@ -10,8 +10,9 @@ namespace engine::physics_detail {
 
 // Decides which broad-phase pairs exist: the layer matrix, nothing between two colliders of one
 // object, no trigger with a trigger, triggers only with something that moves (one side at
-// least), solid pairs only when one side is a dynamic body. Static and kinematic shapes never
-// pair, so the narrow phase does no work for them.
+// least), solid pairs only when one side is a dynamic body and the other is not under it
+// (checked when the pair starts). Static and kinematic shapes never pair, so the narrow phase
+// does no work for them.
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,

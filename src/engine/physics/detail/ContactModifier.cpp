@@ -8,9 +8,8 @@ namespace {
 
 // The position of the object whose shape sits at `pose`.
 glm::vec3 BodyPosition(const Proxy& proxy, const btTransform& pose) {
-    glm::vec3 offset = proxy.world.upright
-                           ? proxy.world.offset
-                           : ToGlm(pose.getBasis() * ToBt(proxy.world.offset));
+    glm::vec3 offset = proxy.world.upright ? proxy.world.offset
+                                           : ToGlm(pose.getBasis() * ToBt(proxy.world.offset));
     return ToGlm(pose.getOrigin()) - offset;
 }
 
@@ -40,8 +39,8 @@ void ContactModifier::Run(Impl& impl) {
         ModifiableContactPair& pair = pairs[count++];
         pair.colliderId_ = first.id;
         pair.otherColliderId_ = second.id;
-        pair.position_ = BodyPosition(first, (swap ? manifold->getBody1() : manifold->getBody0())
-                                                 ->getWorldTransform());
+        pair.position_ = BodyPosition(
+            first, (swap ? manifold->getBody1() : manifold->getBody0())->getWorldTransform());
         pair.otherPosition_ = BodyPosition(
             second, (swap ? manifold->getBody0() : manifold->getBody1())->getWorldTransform());
         pair.manifold_ = manifold;

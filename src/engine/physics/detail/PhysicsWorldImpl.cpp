@@ -22,8 +22,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
     switch (shape.kind) {
         case Collider::ShapeKind::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(shape.halfExtents));
-            float smallest = std::min({shape.halfExtents.x, shape.halfExtents.y,
-                                       shape.halfExtents.z});
+            float smallest =
+                std::min({shape.halfExtents.x, shape.halfExtents.y, shape.halfExtents.z});
             box->setMargin(std::min(kBoxMargin, smallest * 0.2f));
             return box;
         }
@@ -321,7 +321,7 @@ void Impl::Build(Proxy& proxy) {
     bool keepMotion = proxy.rigid && proxy.kind == ProxyKind::Dynamic;
     btVector3 linear = keepMotion ? proxy.rigid->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 angular = keepMotion ? proxy.rigid->getAngularVelocity() : btVector3(0, 0, 0);
-    bool wasTrigger = proxy.object && proxy.kind == ProxyKind::Trigger;
+    bool wasTrigger = proxy.kind == ProxyKind::Trigger;
     RemoveFromWorld(proxy);
     proxy.object.reset();
     proxy.btShape.reset();
@@ -391,8 +391,7 @@ void Impl::Build(Proxy& proxy) {
             proxy.bodyError = bad;
             proxy.btShape->calculateLocalInertia(mass, inertia);
         }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.btShape.get(),
-                                                      inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.btShape.get(), inertia);
         info.m_friction = kFriction;
         info.m_linearDamping = Fraction(proxy.settings.drag);
         info.m_angularDamping = Fraction(proxy.settings.angularDrag);
@@ -425,8 +424,7 @@ void Impl::Build(Proxy& proxy) {
     }
     // Asleep, a shape that does not move is left out of Bullet's per-step box updates (we update
     // its box when we move it); active bodies still collide with it.
-    if (proxy.kind == ProxyKind::Static ||
-        (proxy.kind == ProxyKind::Trigger && !proxy.moving))
+    if (proxy.kind == ProxyKind::Static || (proxy.kind == ProxyKind::Trigger && !proxy.moving))
         proxy.object->setActivationState(ISLAND_SLEEPING);
     proxy.object->setUserPointer(&proxy);
     proxy.object->setWorldTransform(pose);
@@ -488,8 +486,7 @@ void Impl::PrepareKinematicMoves() {
     for (Proxy* each : moving) {
         Proxy& proxy = *each;
         proxy.stepMoves = false;
-        if ((proxy.kind != ProxyKind::Moved && proxy.kind != ProxyKind::Kinematic) ||
-            !proxy.rigid)
+        if ((proxy.kind != ProxyKind::Moved && proxy.kind != ProxyKind::Kinematic) || !proxy.rigid)
             continue;
         btTransform target = proxy.rigid->getWorldTransform();
         if (SamePose(target, proxy.stepPose)) {
@@ -551,8 +548,7 @@ void Impl::PrepareBodies(float seconds) {
         body.pendingAngularVelocity_.reset();
         proxy.carryLinear = proxy.carryAngular = glm::vec3(0.0f);
         if (proxy.carryPending && seconds > 0.0f) {
-            btTransform target =
-                ShapePose(proxy.world, transform.Position(), transform.Rotation());
+            btTransform target = ShapePose(proxy.world, transform.Position(), transform.Rotation());
             const btTransform& current = rigid.getWorldTransform();
             proxy.carryLinear = ToGlm(target.getOrigin() - current.getOrigin()) / seconds;
             btQuaternion turn = target.getRotation() * current.getRotation().inverse();

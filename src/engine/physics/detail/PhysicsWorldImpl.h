@@ -64,7 +64,8 @@ WorldShape ScaleShape(const Collider::Shape& shape, const glm::vec3& scale);
 // What is wrong with a shape's own values ("size.x is -1"), or empty.
 std::string DescribeBadShape(const Collider::Shape& shape);
 // The world pose of a shape's centre for an object pose.
-btTransform ShapePose(const WorldShape& shape, const glm::vec3& position, const glm::quat& rotation);
+btTransform ShapePose(const WorldShape& shape, const glm::vec3& position,
+                      const glm::quat& rotation);
 // Bounds of a shape placed at `pose`.
 Bounds ShapeBounds(const WorldShape& shape, const btTransform& pose);
 

@@ -38,12 +38,11 @@ WorldShape ScaleShape(const Collider::Shape& shape, const glm::vec3& scale) {
     switch (shape.kind) {
         case Collider::ShapeKind::Box:
             for (int axis = 0; axis < 3; ++axis)
-                world.halfExtents[axis] =
-                    Clamp(Clamp(shape.size[axis]) * magnitude[axis]) * 0.5f;
+                world.halfExtents[axis] = Clamp(Clamp(shape.size[axis]) * magnitude[axis]) * 0.5f;
             break;
         case Collider::ShapeKind::Sphere:
-            world.radius = Clamp(Clamp(shape.radius) *
-                                 std::max({magnitude.x, magnitude.y, magnitude.z}));
+            world.radius =
+                Clamp(Clamp(shape.radius) * std::max({magnitude.x, magnitude.y, magnitude.z}));
             break;
         case Collider::ShapeKind::Capsule:
             world.radius = Clamp(Clamp(shape.radius) * std::max(magnitude.x, magnitude.z));

@@ -84,8 +84,8 @@ void Impl::UpdateTriggers() {
         for (Proxy* other : touching) {
             while (old < trigger.inside.size() && trigger.inside[old].id < other->id) {
                 if (trigger.inside[old].delivered)
-                    exits.push_back({false, Ref<Collider>(trigger.collider),
-                                     trigger.inside[old].collider});
+                    exits.push_back(
+                        {false, Ref<Collider>(trigger.collider), trigger.inside[old].collider});
                 ++old;
             }
             if (old < trigger.inside.size() && trigger.inside[old].id == other->id) {
@@ -125,10 +125,9 @@ void Impl::DispatchEvents(const std::vector<TriggerEvent>& events) {
             Proxy* proxy = trigger->proxy_;
             if (!proxy)
                 continue;
-            auto it = std::find_if(proxy->inside.begin(), proxy->inside.end(),
-                                   [&](const TriggerContact& contact) {
-                                       return contact.id == other->InstanceId();
-                                   });
+            auto it = std::find_if(
+                proxy->inside.begin(), proxy->inside.end(),
+                [&](const TriggerContact& contact) { return contact.id == other->InstanceId(); });
             if (it == proxy->inside.end() || it->delivered)
                 continue;
             it->delivered = true;
@@ -148,8 +147,9 @@ void Impl::CollectExits(Proxy& proxy, std::vector<TriggerEvent>& exits) {
     proxy.inside.clear();
     for (auto& owned : proxies) {
         Proxy& trigger = *owned;
-        auto it = std::find_if(trigger.inside.begin(), trigger.inside.end(),
-                               [&](const TriggerContact& contact) { return contact.id == proxy.id; });
+        auto it =
+            std::find_if(trigger.inside.begin(), trigger.inside.end(),
+                         [&](const TriggerContact& contact) { return contact.id == proxy.id; });
         if (it == trigger.inside.end())
             continue;
         if (it->delivered)

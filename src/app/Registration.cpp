@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/HouseAdScreen.h"
 #include "engine/core/Engine.h"
 #include "game/GameComponents.h"
 #include "game/services/GameServices.h"
@@ -29,6 +30,9 @@ void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, b
     services.analytics = commandLine.analyticsMode;
     services.dataDir = DataDirOf(commandLine);
     services.deterministic = headless;
+    // Windows show house adverts until the player closes them; headless runs close them at once.
+    if (!headless)
+        services.presenter = std::make_shared<HouseAdScreen>();
     engine.AddSubsystem(std::make_unique<game::GameServices>(std::move(services)));
 }
 

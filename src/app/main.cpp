@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayRun.h"
+#include "app/Validate.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,11 +19,12 @@ int main(int argc, char** argv) {
             std::fputs(app::UsageText().c_str(), stdout);
             return 0;
         case app::CommandLine::Mode::Run:
-            return app::RunScene(commandLine);
-        case app::CommandLine::Mode::Validate:
+            return commandLine.headless ? app::RunScene(commandLine)
+                                        : app::PlayInWindow(commandLine);
         case app::CommandLine::Mode::Play:
-            break;
+            return app::PlayInWindow(commandLine);
+        case app::CommandLine::Mode::Validate:
+            return app::Validate(commandLine);
     }
-    return app::BadInput(
-        "this build has no window or levels yet; use `quarterturn run --headless`");
+    return 0;
 }

@@ -1,0 +1,161 @@
+#include "app/Validate.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/HeadlessRun.h"
+#include "app/Registration.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Project.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace app {
+namespace fs = std::filesystem;
+namespace {
+
+// An engine as the game runs it headless, with the log kept off the console.
+struct ValidationEngine {
+    ValidationEngine(const std::string& assetsDir, const std::string& dataDir)
+        : engine(engine::EngineOptions{assetsDir, true}) {
+        CommandLine commandLine;
+        commandLine.dataDir = dataDir;
+        InstallGameLayers(engine, commandLine, true);
+    }
+    engine::LogCapture log;
+    engine::Engine engine;
+};
+
+std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool GoalLogged(const engine::LogCapture& log) {
+    return log.Contains("CustomData: levelNumber = ");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
+    std::vector<std::string> problems;
+    fs::path scratch = fs::temp_directory_path() / "quarterturn-validate-content";
+    ValidationEngine validation(assetsDir, scratch.string());
+    engine::Engine& engine = validation.engine;
+    engine::SceneLoader loader(engine.GetWorld(), engine.Registry(), engine.Assets(),
+                               engine.GetProject());
+    for (const fs::path& file : JsonFilesUnder(fs::path(assetsDir) / "scenes")) {
+        engine::StagedObjects staged;
+        if (engine::Status status = loader.StageFile(file.string(), staged); !status)
+            problems.push_back(status.Message());
+    }
+    for (const fs::path& file : JsonFilesUnder(fs::path(assetsDir) / "templates")) {
+        std::string assetPath = fs::relative(file, assetsDir).replace_extension().generic_string();
+        std::string error;
+        engine::TemplateRef source = engine.Assets().LoadTemplate(assetPath, &error);
+        engine::StagedObjects staged;
+        engine::Status status = source
+                                    ? loader.StageEntry(source->root, source->file, nullptr, staged)
+                                    : engine::Status::Error(error);
+        if (!status)
+            problems.push_back(status.Message());
+    }
+    for (const std::string& scene : engine.GetProject().Scenes()) {
+        if (!fs::exists(engine.Scenes().ScenePath(scene)))
+            problems.push_back("scene \"" + scene + "\" of the build list has no file " +
+                               engine.Assets().DisplayPath(engine.Scenes().ScenePath(scene)));
+    }
+    return problems;
+}
+
+LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir,
+                        const std::string& scene, const std::string& solutionFile,
+                        double graceSeconds) {
+    LevelReplay replay;
+    replay.scene = scene;
+    ValidationEngine validation(assetsDir, dataDir);
+    engine::Engine& engine = validation.engine;
+    engine::InputScript script;
+    if (engine::Status status = engine::InputScript::LoadFile(solutionFile, script); !status) {
+        replay.problem = status.Message();
+        return replay;
+    }
+    double lastEvent = script.Events().empty() ? 0.0 : script.Events().back().time;
+    if (engine::Status status = engine.Scenes().LoadScene(scene); !status) {
+        replay.problem = status.Message();
+        return replay;
+    }
+    engine.Scenes().ApplyPendingLoad();
+    engine.GetSubsystem<engine::Input>()->Play(std::move(script));
+    const double limit = lastEvent + graceSeconds;
+    while (engine::Time::Now() < limit) {
+        engine.RunHeadlessFrame();
+        if (GoalLogged(validation.log)) {
+            replay.reachedGoal = true;
+            break;
+        }
+        if (validation.log.Contains("LoadLevel") || engine.Scenes().ActiveSceneName() != scene) {
+            break;
+        }
+        if (engine.Scenes().ActiveSceneIndex() >= 0 && validation.log.Contains("ShowAd")) {
+            replay.problem = "the level restarted at " + std::to_string(engine::Time::Now()) + " s";
+            break;
+        }
+    }
+    replay.seconds = engine::Time::Now();
+    if (!replay.reachedGoal && replay.problem.empty())
+        replay.problem = "no goal within " + std::to_string(static_cast<int>(limit)) + " s";
+    return replay;
+}
+
+int Validate(const CommandLine& commandLine) {
+    std::string assetsDir = AssetsDirOf(commandLine);
+    if (!fs::is_directory(assetsDir))
+        return BadInput("no assets folder at " + assetsDir);
+    std::vector<std::string> problems = CheckAllContent(assetsDir);
+
+    engine::Project project;
+    if (std::string error = project.LoadFile((fs::path(assetsDir) / "project.json").string());
+        !error.empty())
+        return BadInput(error);
+    int levels = 0;
+    for (const std::string& scene : project.Scenes()) {
+        if (!scene.starts_with("Level") || scene == "LevelSelect")
+            continue;
+        ++levels;
+        fs::path solution = fs::path(assetsDir) / "solutions" / (scene + ".json");
+        if (!fs::exists(solution)) {
+            problems.push_back(scene + ": no solution at assets/solutions/" + scene + ".json");
+            continue;
+        }
+        fs::path dataDir = fs::temp_directory_path() / ("quarterturn-validate-" + scene);
+        fs::remove_all(dataDir);
+        LevelReplay replay = ReplayLevel(assetsDir, dataDir.string(), scene, solution.string());
+        fs::remove_all(dataDir);
+        if (!replay.reachedGoal) {
+            problems.push_back(scene + ": " + replay.problem);
+        } else {
+            std::printf("%s: goal at %.2f s\n", scene.c_str(), replay.seconds);
+        }
+    }
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "quarterturn: %s\n", problem.c_str());
+    if (!problems.empty())
+        return 1;
+    std::printf("validate: every scene and template loads; %d levels reach their goal\n", levels);
+    return 0;
+}
+
+}  // namespace app

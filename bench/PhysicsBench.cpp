@@ -36,7 +36,7 @@ constexpr float kHeight = 1.8f;
 constexpr float kStepOffset = 0.3f;
 constexpr float kSkin = 0.02f;
 
-struct BoxSpec {
+struct Block {
     glm::vec3 center;
     glm::vec3 size;
 };
@@ -44,8 +44,8 @@ struct BoxSpec {
 // A floor of 1-unit cubes from x = -2 to 40 (a seam every unit), a first step 0.25 high from
 // x = 12, a second from x = 22, a wall from x = 35. Walking right, a player ends against the wall
 // on top of the second step.
-std::vector<BoxSpec> Course() {
-    std::vector<BoxSpec> boxes;
+std::vector<Block> Course() {
+    std::vector<Block> boxes;
     for (int i = -2; i < 40; ++i)
         boxes.push_back({{i + 0.5f, -0.5f, 0.0f}, glm::vec3(1.0f)});
     boxes.push_back({{26.0f, 0.125f, 0.0f}, {28.0f, 0.25f, 2.0f}});
@@ -61,29 +61,27 @@ void ReportEnd(benchmark::State& state, const glm::vec3& feet) {
     state.counters["end_y"] = feet.y;
     state.counters["expect_x"] = kCourseEnd.x;
     state.counters["expect_y"] = kCourseEnd.y;
-    state.counters["move"] =
-        benchmark::Counter(kMoves, benchmark::Counter::kIsIterationInvariantRate |
-                                       benchmark::Counter::kInvert);
+    state.counters["move"] = benchmark::Counter(
+        kMoves, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 std::unique_ptr<engine::Engine> MakeEngine() {
     engine::Log::SetConsoleEnabled(false);
-    return std::make_unique<engine::Engine>(
-        engine::EngineOptions{QT_BENCH_ASSETS_DIR, true});
+    return std::make_unique<engine::Engine>(engine::EngineOptions{QT_BENCH_ASSETS_DIR, true});
 }
 
-engine::Object& StaticBox(engine::World& world, const BoxSpec& spec) {
+engine::Object& StaticBox(engine::World& world, const Block& block) {
     engine::Object& object = world.CreateObject("Box");
-    object.GetTransform().SetPosition(spec.center);
-    object.AddComponent<engine::BoxCollider>().size = spec.size;
+    object.GetTransform().SetPosition(block.center);
+    object.AddComponent<engine::BoxCollider>().size = block.size;
     return object;
 }
 
 void BM_Controller_Ours(benchmark::State& state) {
     auto running = MakeEngine();
     engine::World& world = running->GetWorld();
-    for (const BoxSpec& spec : Course())
-        StaticBox(world, spec);
+    for (const Block& block : Course())
+        StaticBox(world, block);
     engine::Object& hero = world.CreateObject("Hero");
     auto& controller = hero.AddComponent<engine::CharacterController>();
     controller.radius = kRadius;
@@ -119,14 +117,14 @@ void BM_Controller_Bullet(benchmark::State& state) {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    for (const BoxSpec& spec : Course()) {
+    for (const Block& block : Course()) {
         shapes.push_back(std::make_unique<btBoxShape>(
-            btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+            btVector3(block.size.x, block.size.y, block.size.z) * 0.5f));
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shapes.back().get());
         object->setWorldTransform(
             btTransform(btQuaternion::getIdentity(),
-                        btVector3(spec.center.x, spec.center.y, spec.center.z)));
+                        btVector3(block.center.x, block.center.y, block.center.z)));
         world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         objects.push_back(std::move(object));
@@ -176,11 +174,11 @@ constexpr int kTriggers = 6;
 // the floor and on the platforms; platforms moving sideways (2) and up and down (2); triggers
 // around some boxes, a controller and a platform, and two off on their own.
 struct Level {
-    std::vector<BoxSpec> statics;
+    std::vector<Block> statics;
     std::vector<glm::vec3> dynamics;
     std::vector<glm::vec3> controllers;
     std::vector<glm::vec3> platforms;
-    std::vector<BoxSpec> triggers;
+    std::vector<Block> triggers;
 };
 
 Level MakeLevel() {
@@ -189,8 +187,8 @@ Level MakeLevel() {
         level.statics.push_back({{i - 60 + 0.5f, -0.5f, 0.0f}, glm::vec3(1.0f)});
     for (int i = 0; i < 80; ++i) {
         int column = i / 8, row = i % 8;
-        level.statics.push_back({{-50.0f + column * 10.0f + 0.5f, row + 0.5f, 0.0f},
-                                 glm::vec3(1.0f)});
+        level.statics.push_back(
+            {{-50.0f + column * 10.0f + 0.5f, row + 0.5f, 0.0f}, glm::vec3(1.0f)});
     }
     for (int i = 0; i < kDynamicBoxes; ++i)
         level.dynamics.push_back({-47.0f + i * 10.0f, 0.5f, 0.0f});
@@ -202,8 +200,9 @@ Level MakeLevel() {
     level.dynamics[1] = level.platforms[0] + glm::vec3(0, 0.75f, 0);
     level.dynamics[5] = level.platforms[2] + glm::vec3(0, 0.75f, 0);
     for (int i = 0; i < 4; ++i)
-        level.triggers.push_back({level.dynamics[static_cast<size_t>(i) * 2] + glm::vec3(0, 0.5f, 0),
-                                  {3.0f, 2.0f, 2.0f}});
+        level.triggers.push_back(
+            {level.dynamics[static_cast<size_t>(i) * 2] + glm::vec3(0, 0.5f, 0),
+             {3.0f, 2.0f, 2.0f}});
     level.triggers.push_back({{100.0f, 5.0f, 0.0f}, {2.0f, 2.0f, 2.0f}});
     level.triggers.push_back({{0.0f, -6.0f, 0.0f}, {200.0f, 1.0f, 10.0f}});
     return level;
@@ -220,8 +219,8 @@ void BM_Step_Ours(benchmark::State& state) {
     auto running = MakeEngine();
     engine::World& world = running->GetWorld();
     const Level level = MakeLevel();
-    for (const BoxSpec& spec : level.statics)
-        StaticBox(world, spec);
+    for (const Block& block : level.statics)
+        StaticBox(world, block);
     for (const glm::vec3& at : level.dynamics) {
         engine::Object& box = StaticBox(world, {at, glm::vec3(1.0f)});
         auto& body = box.AddComponent<engine::RigidBody>();
@@ -236,8 +235,8 @@ void BM_Step_Ours(benchmark::State& state) {
     std::vector<engine::Object*> platforms;
     for (const glm::vec3& at : level.platforms)
         platforms.push_back(&StaticBox(world, {at, {4.0f, 0.5f, 2.0f}}));
-    for (const BoxSpec& spec : level.triggers)
-        StaticBox(world, spec).GetComponent<engine::BoxCollider>()->isTrigger = true;
+    for (const Block& block : level.triggers)
+        StaticBox(world, block).GetComponent<engine::BoxCollider>()->isTrigger = true;
     auto& physics = *running->GetSubsystem<engine::PhysicsWorld>();
     int step = 0;
     auto advance = [&] {
@@ -266,21 +265,22 @@ void BM_Step_Bullet(benchmark::State& state) {
     const Level level = MakeLevel();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
-    auto body = [&](const BoxSpec& spec, float mass) -> btRigidBody& {
+    auto body = [&](const Block& block, float mass) -> btRigidBody& {
         shapes.push_back(std::make_unique<btBoxShape>(
-            btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+            btVector3(block.size.x, block.size.y, block.size.z) * 0.5f));
         btVector3 inertia(0, 0, 0);
         if (mass > 0)
             shapes.back()->calculateLocalInertia(mass, inertia);
         auto rigid = std::make_unique<btRigidBody>(mass, nullptr, shapes.back().get(), inertia);
-        rigid->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                             btVector3(spec.center.x, spec.center.y, spec.center.z)));
+        rigid->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(),
+                        btVector3(block.center.x, block.center.y, block.center.z)));
         btRigidBody& added = *rigid;
         objects.push_back(std::move(rigid));
         return added;
     };
-    for (const BoxSpec& spec : level.statics)
-        world.addRigidBody(&body(spec, 0.0f));
+    for (const Block& block : level.statics)
+        world.addRigidBody(&body(block, 0.0f));
     for (const glm::vec3& at : level.dynamics) {
         btRigidBody& box = body({at, glm::vec3(1.0f)}, 1.0f);
         // As in the engine: side-view boxes keep their depth and tilt, and never sleep.
@@ -292,7 +292,8 @@ void BM_Step_Bullet(benchmark::State& state) {
     btCapsuleShape capsule(kRadius, kHeight - 2 * kRadius);
     for (const glm::vec3& at : level.controllers) {
         auto rigid = std::make_unique<btRigidBody>(0.0f, nullptr, &capsule);
-        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->setActivationState(DISABLE_DEACTIVATION);
         rigid->setWorldTransform(
             btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y + kHeight * 0.5f, at.z)));
@@ -308,14 +309,15 @@ void BM_Step_Bullet(benchmark::State& state) {
         world.addRigidBody(&platform);
         platforms.push_back(&platform);
     }
-    for (const BoxSpec& spec : level.triggers) {
+    for (const Block& block : level.triggers) {
         shapes.push_back(std::make_unique<btBoxShape>(
-            btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+            btVector3(block.size.x, block.size.y, block.size.z) * 0.5f));
         auto ghost = std::make_unique<btGhostObject>();
         ghost->setCollisionShape(shapes.back().get());
         ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(),
-                                             btVector3(spec.center.x, spec.center.y, spec.center.z)));
+        ghost->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(),
+                        btVector3(block.center.x, block.center.y, block.center.z)));
         world.addCollisionObject(ghost.get());
         objects.push_back(std::move(ghost));
     }

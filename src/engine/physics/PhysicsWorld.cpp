@@ -61,7 +61,7 @@ glm::quat Normalized(const glm::quat& rotation) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : impl_(std::make_unique<physics_detail::Impl>(*this, engine)) {}
+    : impl_(std::make_unique<physics_detail::Impl>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -73,7 +73,6 @@ void PhysicsWorld::FixedStep(float seconds) {
     physics_detail::Impl& impl = *impl_;
     if (impl.rebuildPending)
         impl.RebuildWorld();
-    impl.stepSeconds = seconds;
     impl.Sync();
     impl.PrepareBodies(seconds);
     impl.PrepareKinematicMoves();

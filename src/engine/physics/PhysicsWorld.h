@@ -100,12 +100,12 @@ public:
     // themselves.
     void SyncTransforms();
 
-    // Internals shared with the physics components; not for game code.
-    physics_detail::Impl& Internals() { return *impl_; }
-
 private:
+    friend class CharacterController;
     friend class Collider;
     friend class RigidBody;
+
+    physics_detail::Impl& Internals() { return *impl_; }
 
     void Register(Collider& collider);
     void Unregister(Collider& collider, bool sendExits);

@@ -22,9 +22,10 @@ struct Proxy;
 // transform after each step; kinematic bodies move only where they are told (MovePosition,
 // MoveRotation, or their transform) and push dynamic bodies out of their way, carrying what rests
 // on them. Other colliders of the object and of the objects under it (triggers, further shapes)
-// follow the body without colliding with it. A body whose parent moves is carried with it. Disabling or removing the component leaves the collider as a
-// static one. Without a solid collider on the object the body is not simulated.
-// Fields may be changed at run time; they apply before the next query or step. Main thread only.
+// follow the body without colliding with it. A body whose parent moves is carried with it.
+// Disabling or removing the component leaves the collider as a static one. Without a solid collider
+// on the object the body is not simulated. Fields may be changed at run time; they apply before the
+// next query or step. Main thread only.
 class RigidBody : public Component {
 public:
     // Kilograms, for dynamic bodies; must be positive (a non-positive mass is reported and 1 is

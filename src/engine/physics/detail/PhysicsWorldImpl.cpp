@@ -79,7 +79,7 @@ void ObjectPose(const WorldShape& shape, const btTransform& pose, glm::vec3& pos
 
 }  // namespace
 
-Impl::Impl(PhysicsWorld& world, Engine& running) : owner(world), engine(running) {
+Impl::Impl(Engine& running) : engine(running) {
     gravity = engine.GetProject().Gravity();
     CreateWorld();
 }

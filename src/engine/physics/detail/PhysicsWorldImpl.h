@@ -217,10 +217,9 @@ struct ContactModifier {
 };
 
 struct Impl {
-    Impl(PhysicsWorld& owner, Engine& engine);
+    explicit Impl(Engine& engine);
     ~Impl();
 
-    PhysicsWorld& owner;
     Engine& engine;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -245,7 +244,6 @@ struct Impl {
     std::vector<Transform*> written;
     bool queriesHitTriggers = true;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    float stepSeconds = 0.02f;
     bool rebuildPending = false;
 
     struct ModifierEntry {

@@ -9,6 +9,18 @@
 
 namespace engine {
 namespace fs = std::filesystem;
+namespace {
+
+// Callers that ask for the message get it; everyone else finds it in the log.
+void ReportTo(std::string* error, const std::string& message) {
+    if (error) {
+        *error = message;
+    } else {
+        Log::Error(message);
+    }
+}
+
+}  // namespace
 
 AssetDatabase::AssetDatabase(std::string assetsDir, const ComponentRegistry& registry)
     : assetsDir_(std::move(assetsDir)), registry_(registry) {}
@@ -82,13 +94,7 @@ void AssetDatabase::ReportWrongType(const std::string& assetPath, std::type_inde
 std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
                                                    std::type_index expected, std::string* error) {
     (void)expected;
-    auto report = [&](const std::string& message) {
-        if (error) {
-            *error = message;
-        } else {
-            Log::Error(message);
-        }
-    };
+    auto report = [&](const std::string& message) { ReportTo(error, message); };
     if (auto it = data_.find(assetPath); it != data_.end()) {
         if (!it->second.asset)
             report(it->second.error);
@@ -140,13 +146,7 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
 }
 
 TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::string* error) {
-    auto report = [&](const std::string& message) {
-        if (error) {
-            *error = message;
-        } else {
-            Log::Error(message);
-        }
-    };
+    auto report = [&](const std::string& message) { ReportTo(error, message); };
     if (auto it = templates_.find(assetPath); it != templates_.end()) {
         if (!it->second.asset)
             report(it->second.error);
@@ -177,13 +177,7 @@ TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::strin
 
 std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath,
                                                     std::type_index type, std::string* error) {
-    auto report = [&](const std::string& message) {
-        if (error) {
-            *error = message;
-        } else {
-            Log::Error(message);
-        }
-    };
+    auto report = [&](const std::string& message) { ReportTo(error, message); };
     auto key = std::make_pair(type, assetPath);
     if (auto it = files_.find(key); it != files_.end()) {
         if (!it->second.asset)

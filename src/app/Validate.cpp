@@ -63,12 +63,10 @@ std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
     }
     for (const fs::path& file : JsonFilesUnder(fs::path(assetsDir) / "templates")) {
         std::string assetPath = fs::relative(file, assetsDir).replace_extension().generic_string();
-        std::string error;
-        engine::TemplateRef source = engine.Assets().LoadTemplate(assetPath, &error);
+        // Staged as an instance would be, so its "./" references resolve inside it.
         engine::StagedObjects staged;
-        engine::Status status = source
-                                    ? loader.StageEntry(source->root, source->file, nullptr, staged)
-                                    : engine::Status::Error(error);
+        engine::Status status = loader.StageEntry(nlohmann::json{{"template", assetPath}},
+                                                  "assets/" + assetPath + ".json", nullptr, staged);
         if (!status)
             problems.push_back(status.Message());
     }

@@ -3,8 +3,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "game/camera/CameraComponents.h"
+#include "game/controls/ButtonObjectComponents.h"
 #include "game/controls/SoundManager.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/ScenesData.h"
+#include "game/mechanisms/MechanismComponents.h"
+#include "game/player/MovementManager.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/player/ParticleEmitter.h"
 #include "game/services/AdManager.h"
@@ -29,11 +34,16 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // The player character keeps every setting of the toolkit's.
     toolkit::RegisterToolkitComponents(registry);
     toolkit::RegisterCharacterComponents(registry);
+    RegisterMechanismComponents(registry);
+    RegisterFlowComponents(registry);
+    RegisterCameraComponents(registry);
     registry.AddComponent<MyPlayerCharacter>("MyPlayerCharacter")
         .Inherits(*registry.Find<toolkit::PlayerCharacter>());
     registry.AddComponent<ParticleEmitter>("ParticleEmitter")
         .Field("dashParticle", &ParticleEmitter::dashParticle)
         .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
+    MovementManager::Register(registry);
+    RegisterButtonObjectComponents(registry);
 }
 
 }  // namespace game

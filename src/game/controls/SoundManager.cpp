@@ -15,7 +15,9 @@ SoundManager* SoundManager::instance() {
 }
 
 void SoundManager::Awake() {
-    GetObject().GetWorld().ClaimSingleton(*this);
+    // A later copy is on its way out with its whole object; the first manager keeps playing.
+    if (!GetObject().GetWorld().ClaimSingleton(*this))
+        return;
     if (!audioSource)
         audioSource = GetObject().GetComponent<engine::AudioSource>();
 }

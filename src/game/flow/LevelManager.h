@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -46,8 +48,15 @@ public:
     void Start() override;
 
 private:
+    // The number in a scene name once every "Level" is taken out of it: decimal digits with an
+    // optional sign and white space around them; nothing when the rest is not such a number.
+    static std::optional<int32_t> ParseLevelNumber(std::string_view sceneName);
     int32_t GetCurrentLevel() const;
     int32_t GetRetryCount() const;
+    // Whether a scene change is already on its way, so the level ends at most once.
+    bool Leaving() const;
+    // Asks for the scene `name`; a refused load is logged and the level plays on.
+    void LoadScene(std::string_view name);
 
     int32_t levelNumber = -1;
 };

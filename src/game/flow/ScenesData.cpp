@@ -34,11 +34,12 @@ int32_t ScenesData::GetNextLevelNumber(int32_t currentLevelNumber) const {
     return LevelNumbers.front();
 }
 
-void ScenesData::LoadLevel(int32_t levelNumber) const {
+bool ScenesData::LoadLevel(int32_t levelNumber) const {
     engine::Log::Info("LoadLevel : " + std::to_string(levelNumber));
     engine::Status status = engine::Engine::Get().Scenes().LoadScene(SceneName(levelNumber));
     if (!status)
         engine::Log::Error(status.Message());
+    return static_cast<bool>(status);
 }
 
 void ScenesData::ShowLevelNumbers() const {

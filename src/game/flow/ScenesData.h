@@ -25,8 +25,9 @@ public:
     // Logs the catalogue, then answers the follower of `currentLevelNumber`: the next entry after
     // its first occurrence, the first entry after the last one or for a number not listed.
     int32_t GetNextLevelNumber(int32_t currentLevelNumber) const;
-    // Logs "LoadLevel : N" and loads the scene "LevelN" in place of the current one.
-    void LoadLevel(int32_t levelNumber) const;
+    // Logs "LoadLevel : N" and loads the scene "LevelN" in place of the current one (at the end
+    // of the frame). Returns false, with the reason logged, when that scene cannot be loaded.
+    bool LoadLevel(int32_t levelNumber) const;
     // Logs "ShowLevelNumbers" and one line per entry.
     void ShowLevelNumbers() const;
 

@@ -23,6 +23,8 @@ namespace {
 const glm::vec3 kLeft{-1, 0, 0};
 const glm::vec3 kRight{1, 0, 0};
 const glm::vec3 kUp{0, 1, 0};
+// A dash step that covers less than this share of its length is blocked: the dash ends.
+constexpr float kStuckFraction = 0.1f;
 
 // The engine's approximate vector equality.
 bool SameVector(const glm::vec3& a, const glm::vec3& b) {
@@ -171,12 +173,18 @@ engine::Routine MyPlayerCharacter::CoDashToDirection(glm::vec3 direction, float 
         particleEmitter->AddDashParticle(SameVector(direction, kUp) ? -90.0f : 0.0f);
     glm::vec3 start = GetTransform().Position();
     while (characterController && glm::distance(start, GetTransform().Position()) < maxDistance) {
-        engine::CollisionFlags flags =
-            characterController->Move(direction * (engine::Time::DeltaTime() * dashVelocity));
+        glm::vec3 step = direction * (engine::Time::DeltaTime() * dashVelocity);
+        glm::vec3 before = GetTransform().Position();
+        engine::CollisionFlags flags = characterController->Move(step);
         bool wall = engine::HasFlag(flags, engine::CollisionFlags::Sides) && direction.x != 0.0f;
         bool ceiling = engine::HasFlag(flags, engine::CollisionFlags::Above) && direction.y > 0.0f;
         bool floor = engine::HasFlag(flags, engine::CollisionFlags::Below) && direction.y < 0.0f;
-        if (wall || ceiling || floor || hitTheSky)
+        // The controller never turns a sideways move down under what it meets above, so a
+        // character that catches a ledge with its head would otherwise hang there, gravity off,
+        // refusing every later dash.
+        bool stuck =
+            glm::length(GetTransform().Position() - before) < kStuckFraction * glm::length(step);
+        if (wall || ceiling || floor || stuck || hitTheSky)
             break;
         co_await engine::NextFrame{};
     }

@@ -60,8 +60,13 @@ public:
     void FixXOverlap();
     // Whether a box rests on the character's head.
     bool BoxIsOnTheHead();
-    // Dashes `maxDashDistance` along `direction`; ignored while a dash runs.
+    // Dashes `maxDashDistance` along `direction` (a unit axis: left, right, up or down);
+    // ignored while a dash runs.
     void DashToDirection(const glm::vec3& direction);
+    // The same over `maxDistance` units. The dash runs once per frame from this call on; it
+    // ends at that distance (overshooting by at most one frame's step), at the first wall for a
+    // sideways dash, ceiling for a dash up or floor for a dash down, when it is blocked, or when
+    // the character has hit the sky.
     void DashToDirection(const glm::vec3& direction, float maxDistance);
 
     void Awake() override;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// Keeps the horizontal field of view of the reference screen on every screen shape: late in each
+// frame it sets the main camera's vertical field of view (normally the Camera on this same object)
+// so that the horizontal one matches what baseFieldOfView gives on a baseAspect screen. A change
+// of screen size or orientation shows on the next frame. Angles in degrees, all of it in 32-bit
+// floats. On the camera object; main thread only.
+class HorizontalFOVFitter : public engine::Component {
+public:
+    // The view is fitted to the whole screen, not to its safe area.
+    static constexpr bool LimitedToSafeArea = false;
+
+    // Fits each frame; when false the camera is held at baseFieldOfView instead. Authored.
+    bool isEnabled = true;
+    // The reference screen, x = width and y = height (pixels; only their ratio counts). Authored,
+    // both positive.
+    glm::vec2 baseAspect{2340.0f, 1080.0f};
+    // The vertical field of view on the reference screen, degrees in (0, 180). Authored.
+    float baseFieldOfView = 30.0f;
+
+    // width / height.
+    static float CalcAspect(float width, float height);
+    // The horizontal field of view of a view `verticalFOV` degrees tall on a screen of `aspect`.
+    static float CalcHorizontalFOV(float verticalFOV, float aspect);
+    // The vertical field of view of a view `horizontalFOV` degrees wide on a screen of `aspect`.
+    static float CalcVerticalFOV(float horizontalFOV, float aspect);
+
+    void LateUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "game/controls/ButtonObjectComponents.h"
+
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/ColorCodec.h"
+#include "game/controls/ButtonObjectArrow.h"
+#include "game/controls/ButtonObjectBase.h"
+#include "game/controls/ButtonObjectDash.h"
+#include "game/controls/ButtonObjectSwitch.h"
+#include "game/controls/ButtonObjectSymbol.h"
+#include "game/controls/ButtonSymbolTarget.h"
+#include "game/player/MovementManager.h"
+
+namespace game {
+namespace {
+
+// Colours read as the engine's colour fields do: [r, g, b, a] or "#RRGGBB".
+void ColorField(engine::TypeBuilder<ButtonObjectBase, engine::Component>& builder, std::string name,
+                glm::vec4 ButtonObjectBase::*member) {
+    builder.CustomField(
+        std::move(name),
+        [member](ButtonObjectBase& button, const nlohmann::json& value,
+                 engine::FieldReader& reader) {
+            return engine::ColorCodec::Read(value, button.*member, reader);
+        },
+        [member](const ButtonObjectBase& button) {
+            return engine::ColorCodec::Write(button.*member);
+        });
+}
+
+}  // namespace
+
+void RegisterButtonObjectComponents(engine::ComponentRegistry& registry) {
+    auto base = registry.AddComponent<ButtonObjectBase>("ButtonObjectBase");
+    base.Field("inputValue", &ButtonObjectBase::inputValue)
+        .Field("movement", &ButtonObjectBase::movement)
+        .Field("buttonLight", &ButtonObjectBase::buttonLight)
+        .Field("buttonSound", &ButtonObjectBase::buttonSound);
+    ColorField(base, "emissionColorOff", &ButtonObjectBase::emissionColorOff);
+    ColorField(base, "emissionColorOn", &ButtonObjectBase::emissionColorOn);
+
+    auto arrow = registry.AddComponent<ButtonObjectArrow>("ButtonObjectArrow");
+    arrow.Inherits(base.Record()).Field("fixedDirection", &ButtonObjectArrow::fixedDirection);
+    registry.AddComponent<ButtonObjectDash>("ButtonObjectDash").Inherits(arrow.Record());
+    registry.AddComponent<ButtonObjectSymbol>("ButtonObjectSymbol")
+        .Inherits(base.Record())
+        .Field("buttonSymbolTarget", &ButtonObjectSymbol::buttonSymbolTarget);
+    registry.AddComponent<ButtonObjectSwitch>("ButtonObjectSwitch")
+        .Inherits(base.Record())
+        .Field("player", &ButtonObjectSwitch::player)
+        .Field("particle", &ButtonObjectSwitch::particle);
+    registry.AddComponent<ButtonSymbolTarget>("ButtonSymbolTarget");
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/flow/ButtonCallback.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/controls/SoundManager.h"
+#include "game/flow/LevelManager.h"
+
+namespace game {
+namespace {
+
+void PlayClick() {
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->playSE(SoundManager::SoundIndex::UIButton);
+}
+
+}  // namespace
+
+void ButtonCallback::Start() {
+    if (engine::Object* manager = GetObject().GetWorld().Find("LevelManager"))
+        if (auto* found = manager->GetComponent<LevelManager>())
+            levelManager = found;
+}
+
+void ButtonCallback::OnClickList() {
+    PlayClick();
+    if (levelManager)
+        levelManager->GoToLevelSelect();
+}
+
+void ButtonCallback::OnClickRetry() {
+    PlayClick();
+    if (levelManager)
+        levelManager->ReloadScene();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "game/flow/FlowComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "game/flow/ButtonCallback.h"
+#include "game/flow/Gate.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlaneSky.h"
+#include "game/flow/ResetPlane.h"
+#include "game/flow/ScenesData.h"
+#include "game/flow/StartScene.h"
+
+namespace game {
+
+void RegisterFlowComponents(engine::ComponentRegistry& registry) {
+    registry.AddComponent<StartScene>("StartScene")
+        .Field("characters", &StartScene::characters)
+        .Field("scenesData", &StartScene::scenesData);
+    registry.AddComponent<LevelManager>("LevelManager")
+        .Order(LevelManager::kExecutionOrder)
+        .Field("scenesData", &LevelManager::scenesData);
+    registry.AddComponent<Gate>("Gate").Field("level", &Gate::level);
+    registry.AddComponent<ResetPlane>("ResetPlane").Field("level", &ResetPlane::level);
+    registry.AddComponent<PlaneSky>("PlaneSky").Field("level", &PlaneSky::level);
+    registry.AddComponent<ButtonCallback>("ButtonCallback")
+        .Field("levelManager", &ButtonCallback::levelManager)
+        .Method("OnClickList", &ButtonCallback::OnClickList)
+        .Method("OnClickRetry", &ButtonCallback::OnClickRetry);
+}
+
+}  // namespace game

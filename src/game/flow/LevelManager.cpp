@@ -1,0 +1,192 @@
+#include "game/flow/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/flow/ScenesData.h"
+#include "game/player/MyPlayerCharacter.h"
+#include "game/services/AdManager.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "toolkit/animation/CharacterAnimator.h"
+#include "toolkit/save/SaveProfiles.h"
+#include "toolkit/variables/GlobalVariables.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kLevelNumber = "LevelNumber";
+constexpr const char* kCharacterName = "CharacterName";
+constexpr const char* kLevelSelect = "LevelSelect";
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Number globals are floats; the level keeps whole numbers. Out-of-range and NaN values give the
+// nearest int32 (0 for NaN) instead of undefined behaviour.
+int32_t TruncateToInt32(float value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+int32_t ReadWholeNumber(std::string_view name) {
+    std::optional<toolkit::GlobalValue> value = toolkit::GlobalVariables::Require().Get(name);
+    std::optional<float> number = value ? value->AsNumber() : std::nullopt;
+    return number ? TruncateToInt32(*number) : 0;
+}
+
+}  // namespace
+
+std::optional<int32_t> LevelManager::ParseLevelNumber(std::string_view sceneName) {
+    std::string rest(sceneName);
+    for (size_t at = rest.find("Level"); at != std::string::npos; at = rest.find("Level", at))
+        rest.erase(at, 5);
+
+    size_t begin = 0, end = rest.size();
+    while (begin < end && IsWhiteSpace(rest[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(rest[end - 1]))
+        --end;
+    bool negative = false;
+    if (begin < end && (rest[begin] == '+' || rest[begin] == '-')) {
+        negative = rest[begin] == '-';
+        ++begin;
+    }
+    if (begin == end)
+        return std::nullopt;
+    // Accumulated as a negative number so that the int32 minimum parses too.
+    int64_t value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return std::nullopt;
+        value = value * 10 - (rest[i] - '0');
+        if (value < std::numeric_limits<int32_t>::min())
+            return std::nullopt;
+    }
+    if (!negative) {
+        if (-value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
+        value = -value;
+    }
+    return static_cast<int32_t>(value);
+}
+
+void LevelManager::Start() {
+    engine::Engine& engine = engine::Engine::Get();
+    if (std::optional<int32_t> parsed = ParseLevelNumber(engine.Scenes().ActiveSceneName()))
+        levelNumber = *parsed;
+    engine::Log::Info("Level Number = " + std::to_string(levelNumber));
+
+    toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
+    if (GetCurrentLevel() != levelNumber) {
+        globals.Set(kCurrentLevel, levelNumber);
+        globals.Set(kRetryCount, 0);
+    }
+
+    players.clear();
+    for (engine::Object* object : engine.GetWorld().FindAllWithTag(kPlayer)) {
+        auto* player = object->GetComponent<MyPlayerCharacter>();
+        if (!player)
+            continue;
+        players.emplace_back(player);
+        player->OnDestroyEvent.Attach(this, &LevelManager::RemovePlayerFromList);
+    }
+
+    std::optional<toolkit::GlobalValue> chosen = globals.Get(kPlayer);
+    std::optional<toolkit::GlobalObject> model = chosen ? chosen->AsObject() : std::nullopt;
+    // A level opened straight from the command line has no chosen model yet: the characters keep
+    // the model they were authored with.
+    if (!model || !model->templateRef)
+        return;
+    for (const engine::Ref<MyPlayerCharacter>& player : players) {
+        toolkit::CharacterAnimator* animator = player->Animator();
+        if (animator && animator->HasModel())
+            animator->ChangeModel(model->templateRef);
+    }
+}
+
+int32_t LevelManager::GetCurrentLevel() const {
+    return ReadWholeNumber(kCurrentLevel);
+}
+
+int32_t LevelManager::GetRetryCount() const {
+    return ReadWholeNumber(kRetryCount);
+}
+
+void LevelManager::RemovePlayerFromList(MyPlayerCharacter& player) {
+    auto found = std::find_if(players.begin(), players.end(),
+                              [&player](const auto& member) { return member.Get() == &player; });
+    if (found != players.end())
+        players.erase(found);
+}
+
+bool LevelManager::Leaving() const {
+    // The scene goes at the end of this frame; a second ending in the same frame (two
+    // characters in the gate in one step, the retry button as the last one falls) would record
+    // or count the level twice.
+    return engine::Engine::Get().Scenes().LoadPending();
+}
+
+void LevelManager::Goal() {
+    if (Leaving())
+        return;
+    toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
+    globals.Set(kLevelNumber, levelNumber);
+    // A failed save has logged its line; the player goes on to the next level all the same.
+    toolkit::SaveProfiles::Require().Save();
+
+    std::optional<toolkit::GlobalValue> nameValue = globals.Get(kCharacterName);
+    std::string characterName = nameValue ? nameValue->AsText().value_or("") : "";
+    int32_t retryCount = GetRetryCount();
+    sdk::analytics::EventParameters parameters{
+        {"levelNumber", levelNumber},
+        {"characterName", characterName},
+        {"retryCount", retryCount},
+    };
+    engine::Log::Info("CustomData: levelNumber = " + std::to_string(levelNumber) +
+                      " characterName = " + characterName +
+                      " retryCount = " + std::to_string(retryCount));
+    sdk::analytics::AnalyticsService::RecordEvent("levelCompleted", std::move(parameters));
+
+    if (levelNumber == -1 || !scenesData || scenesData->IsLastLevelNumber(levelNumber)) {
+        LoadScene(kLevelSelect);
+        return;
+    }
+    scenesData->LoadLevel(scenesData->GetNextLevelNumber(levelNumber));
+}
+
+void LevelManager::ReloadScene() {
+    if (Leaving())
+        return;
+    toolkit::GlobalVariables::Require().Set(kRetryCount, GetRetryCount() + 1);
+    if (AdManager* ads = AdManager::instance())
+        ads->ShowAd();
+    engine::SceneManager& scenes = engine::Engine::Get().Scenes();
+    if (engine::Status status = scenes.LoadScene(scenes.ActiveSceneIndex()); !status)
+        engine::Log::Error(status.Message());
+}
+
+void LevelManager::GoToLevelSelect() {
+    LoadScene(kLevelSelect);
+}
+
+void LevelManager::LoadScene(std::string_view name) {
+    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(name); !status)
+        engine::Log::Error(status.Message());
+}
+
+}  // namespace game

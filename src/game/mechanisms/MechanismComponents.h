@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}  // namespace engine
+
+namespace game {
+
+// Registers the no-entry regions, the contact filters and the rigid-body remover with their
+// file fields. Called once by RegisterGameComponents.
+void RegisterMechanismComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

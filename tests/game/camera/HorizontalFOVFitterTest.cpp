@@ -1,0 +1,107 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/camera/HorizontalFOVFitter.h"
+#include "game/support/GameTestEngine.h"
+
+namespace {
+
+struct Fitted {
+    engine::Camera& camera;
+    game::HorizontalFOVFitter& fitter;
+};
+
+Fitted MakeFittedCamera(test::GameTestEngine& engine) {
+    engine::Object& object = engine.CreateObject("Main Camera");
+    object.SetTag("MainCamera");
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.fieldOfView = 30.0f;
+    return {camera, object.AddComponent<game::HorizontalFOVFitter>()};
+}
+
+void SetScreen(int width, int height) {
+    engine::Renderer::Current()->SetScreenSize(width, height);
+}
+
+TEST(HorizontalFOVFitterTest, KeepsTheReferenceWidthOfViewOnEveryScreenShape) {
+    EXPECT_FLOAT_EQ(game::HorizontalFOVFitter::CalcHorizontalFOV(30.0f, 2340.0f / 1080.0f),
+                    60.275185f);
+
+    // One engine for every shape: each resize shows on the very next frame.
+    test::GameTestEngine engine;
+    Fitted fitted = MakeFittedCamera(engine);
+    struct Case {
+        int width, height;
+        float fieldOfView;
+    };
+    const Case cases[] = {
+        {2400, 1080, 29.28f}, {2960, 1440, 31.54f},  {1920, 1080, 36.17f},
+        {2048, 1536, 47.06f}, {1080, 2340, 103.03f}, {2340, 1080, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SetScreen(c.width, c.height);
+        engine.RunFrames(1);
+        EXPECT_NEAR(fitted.camera.fieldOfView, c.fieldOfView, 0.005f);
+    }
+    // The reference shape gives back the authored angle up to single-precision rounding, the
+    // last bit of which shows that the fit runs in 32-bit floats throughout.
+    EXPECT_EQ(fitted.camera.fieldOfView, 30.000002f);
+    SetScreen(1170, 540);
+    engine.RunFrames(1);
+    EXPECT_EQ(fitted.camera.fieldOfView, 30.000002f) << "half the reference phone";
+}
+
+TEST(HorizontalFOVFitterTest, SwitchedOffItHoldsTheBaseFieldOfViewUntilSwitchedOn) {
+    test::GameTestEngine engine;
+    Fitted fitted = MakeFittedCamera(engine);
+    fitted.fitter.baseFieldOfView = 40.0f;
+    SetScreen(1080, 2340);
+    engine.RunFrames(1);
+    float portrait = fitted.camera.fieldOfView;
+    EXPECT_GT(portrait, 100.0f);
+
+    fitted.fitter.isEnabled = false;
+    engine.RunFrames(1);
+    EXPECT_EQ(fitted.camera.fieldOfView, 40.0f);
+    SetScreen(2048, 1536);
+    engine.RunFrames(2);
+    EXPECT_EQ(fitted.camera.fieldOfView, 40.0f) << "no fitting while switched off";
+
+    fitted.fitter.isEnabled = true;
+    SetScreen(1080, 2340);
+    engine.RunFrames(1);
+    EXPECT_EQ(fitted.camera.fieldOfView, portrait);
+}
+
+TEST(HorizontalFOVFitterTest, AReferenceScreenOrAngleThatCannotBeFittedIsRefusedAtLoad) {
+    struct Case {
+        const char* fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("baseAspect": [2340, 0])",
+         "/objects/0/components/0/baseAspect: expected a positive width and height, got [2340,0]"},
+        {R"("baseAspect": [-1080, -2340])", "baseAspect: expected a positive width and height"},
+        {R"("baseAspect": [2340])", "baseAspect: "},
+        {R"("baseFieldOfView": 180)",
+         "/objects/0/components/0/baseFieldOfView: expected an angle between 0 and 180 degrees"},
+        {R"("baseFieldOfView": 0)", "baseFieldOfView: expected an angle between 0 and 180"},
+        {R"("baseFieldOfView": "30")", "baseFieldOfView: expected a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        test::GameTestEngine engine;
+        engine::Status status =
+            engine.LoadScene(std::string(R"({"objects": [{"name": "Main Camera", "components": [)"
+                                         R"({"type": "HorizontalFOVFitter", )") +
+                             c.fields + "}]}]}");
+        ASSERT_FALSE(status);
+        EXPECT_NE(status.Message().find(c.error), std::string::npos) << status.Message();
+    }
+}
+
+}  // namespace

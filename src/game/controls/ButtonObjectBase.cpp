@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -84,7 +86,7 @@ void ButtonObjectBase::ReportField(const char* field, const std::string& problem
 }
 
 void ButtonObjectBase::Start() {
-    if (!movement)
+    if (!movement && SendsMovementCommands())
         ReportField("movement", "is not set; the button sends no command");
     engine::Object* light = buttonLight.Get();
     engine::MeshRenderer* renderer = light ? light->GetComponent<engine::MeshRenderer>() : nullptr;
@@ -112,6 +114,10 @@ void ButtonObjectBase::Update() {
 
 void ButtonObjectBase::OnDestroy() {
     SetPressed(false);
+}
+
+void ButtonObjectBase::DumpState(nlohmann::json& state) const {
+    state["pressed"] = pressed;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/input/PointerHandler.h"
 #include "engine/scene/Component.h"
@@ -104,11 +105,16 @@ public:
     void Update() override;
     // A held button withdraws its command.
     void OnDestroy() override;
+    void DumpState(nlohmann::json& state) const override;
 
 protected:
     // The feedback and the hand-over of the command on every change of the pressed state;
     // derived buttons add to it.
     virtual void DidChangePressed(bool bPressed);
+    // Whether the button hands its commands to a movement manager, so that a missing `movement`
+    // is a level fault worth reporting at start; buttons that drive something else (the
+    // level-select arrows) answer false.
+    virtual bool SendsMovementCommands() const { return true; }
     // The per-frame release test (what Update does); derived Updates call it.
     void ReleaseWhenOffScreen();
     // Logs an error naming this button, the field and what follows from it.

@@ -16,6 +16,7 @@ public:
 
     // Spawns the dash effect turned by `xRotation` degrees about the world x axis.
     void AddDashParticle(float xRotation);
+    // The same, unturned.
     void AddDashParticle() { AddDashParticle(0.0f); }
     // Spawns the dash-jump effect turned by -90 degrees.
     void AddDashJumpParticle();

@@ -106,7 +106,7 @@ TEST(LevelManagerTest, LevelNumberComesFromTheSceneName) {
         EXPECT_EQ(
             CountLines(engine.Log().InfoLines(), "Level Number = " + std::to_string(c.number)), 1);
     }
-    // The number is the scene's own again only without the zero.
+    // A level parsed from a name with a leading zero is loaded again by the name without it.
     EXPECT_EQ(game::ScenesData::SceneName(7), "Level7");
 }
 

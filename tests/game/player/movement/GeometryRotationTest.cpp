@@ -92,6 +92,7 @@ TEST_F(GeometryRotationTest, TheFirstCharacterRidesInABubbleAndTheOthersStayWher
     Manager().SetInputValue(ButtonInput::RotateLeft);
     engine::Transform* bubble = first.GetTransform().Parent();
     ASSERT_NE(bubble, nullptr) << "the first character rides in a bubble";
+    const std::string bubblePath = bubble->GetObject().Path();
     EXPECT_EQ(bubble->Parent(), &Geometry()) << "which turns with the geometry";
     const glm::vec3 center = first.Bounds().center;
     EXPECT_LT(glm::distance(bubble->Position(), center), 1e-4f) << "around the character";
@@ -108,8 +109,7 @@ TEST_F(GeometryRotationTest, TheFirstCharacterRidesInABubbleAndTheOthersStayWher
         engine.RunFrames(1);
     EXPECT_EQ(first.GetTransform().Parent(), nullptr) << "back at the top level";
     EXPECT_TRUE(first.characterController->Enabled());
-    EXPECT_EQ(engine.World().FindPath("Geometry/" + bubble->GetObject().Name()), nullptr)
-        << "the bubble is gone";
+    EXPECT_EQ(engine.World().FindPath(bubblePath), nullptr) << "the bubble is gone";
     const glm::vec3 turned = engine::EulerToQuat({0, 0, 90}) * firstFeet;
     EXPECT_LT(glm::distance(Feet(first), turned), 1e-3f) << "carried round the geometry's origin";
 }

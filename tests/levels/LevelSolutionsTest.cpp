@@ -1,0 +1,81 @@
+// Every shipped level is solved by its recorded solution, replayed headless as `quarterturn
+// validate` does, and the same solution without one of its key taps is not: the levels cannot
+// be walked through by accident.
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Validate.h"
+#include "support/TempAssets.h"
+
+namespace {
+
+const std::string kAssets = QT_TEST_ASSETS_DIR;
+
+std::string SolutionOf(const std::string& scene) {
+    return kAssets + "/solutions/" + scene + ".json";
+}
+
+// A level and the control whose first tap its solution cannot do without.
+struct LevelCase {
+    const char* scene;
+    const char* keyTap;
+};
+
+const LevelCase kLevels[] = {
+    {"Level1", "Geometry/ArrowRight"},  // the only way to the gate
+    {"Level2", "Geometry/ArrowDown"},   // standing, nobody fits under the overhang
+    {"Level3", "Geometry/DashUp"},      // the ledge is out of jumping reach
+    {"Level4", "Geometry/Switch"},      // the wall only opens for the switch box
+    {"Level5", "Geometry/Symbol"},      // the marker leads the way
+    {"Level6", "RotateLeft"},           // the gate is on the wall until the level turns
+};
+
+class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelSolutionsTest, SolutionReachesTheGoal) {
+    const LevelCase& level = GetParam();
+    test::TempAssets data;
+    app::LevelReplay replay =
+        app::ReplayLevel(kAssets, data.Dir(), level.scene, SolutionOf(level.scene));
+    EXPECT_TRUE(replay.reachedGoal) << level.scene << ": " << replay.problem;
+}
+
+TEST_P(LevelSolutionsTest, SolutionWithoutItsKeyTapFails) {
+    const LevelCase& level = GetParam();
+    std::ifstream in(SolutionOf(level.scene));
+    ASSERT_TRUE(in) << "no solution for " << level.scene;
+    nlohmann::json events = nlohmann::json::parse(in);
+
+    // Drops the first press on the key control and the release that ends it.
+    auto isOn = [&](const nlohmann::json& event, const char* action) {
+        return event.value("action", "") == action && event.value("target", "") == level.keyTap;
+    };
+    auto press = std::find_if(events.begin(), events.end(),
+                              [&](const nlohmann::json& event) { return isOn(event, "press"); });
+    ASSERT_NE(press, events.end()) << level.scene << " never presses " << level.keyTap;
+    auto release = std::find_if(
+        press, events.end(), [&](const nlohmann::json& event) { return isOn(event, "release"); });
+    if (release != events.end())
+        events.erase(release);
+    events.erase(press);
+
+    test::TempAssets scratch;
+    scratch.Write("shortened.json", events.dump(1));
+    test::TempAssets data;
+    app::LevelReplay replay =
+        app::ReplayLevel(kAssets, data.Dir(), level.scene, scratch.Dir() + "/shortened.json");
+    EXPECT_FALSE(replay.reachedGoal) << level.scene << " reached the goal at " << replay.seconds
+                                     << " s without " << level.keyTap;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutionsTest, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<LevelCase>& param) {
+                             return std::string(param.param.scene);
+                         });
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelManager.h"
+#include "game/player/MyPlayerCharacter.h"
 #include "sdk/analytics/AnalyticsBackend.h"
 #include "sdk/analytics/AnalyticsServices.h"
 #include "sdk/analytics/InitializationOptions.h"
@@ -20,6 +21,21 @@
 #include "toolkit/variables/GlobalVariables.h"
 
 namespace test {
+
+int CountLines(const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines)
+        count += line == text ? 1 : 0;
+    return count;
+}
+
+std::vector<std::string> PlayerNames(game::LevelManager& manager) {
+    std::vector<std::string> names;
+    for (const auto& player : manager.players)
+        names.push_back(player ? player->GetObject().Name() : "(gone)");
+    return names;
+}
+
 namespace fs = std::filesystem;
 namespace {
 

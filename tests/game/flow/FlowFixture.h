@@ -16,6 +16,11 @@ class LevelManager;
 
 namespace test {
 
+// How many lines equal `text`.
+int CountLines(const std::vector<std::string>& lines, const std::string& text);
+// The roster's object names in order ("(gone)" for a destroyed member).
+std::vector<std::string> PlayerNames(game::LevelManager& manager);
+
 // A copy of the game's assets (all but its scenes) with a build list, a level catalogue and
 // scenes of the test's own, so that levels can be reloaded by build index and left for scenes
 // that exist.

@@ -24,19 +24,8 @@ namespace {
 
 using test::level::Scene;
 
-int CountLines(const std::vector<std::string>& lines, const std::string& text) {
-    int count = 0;
-    for (const std::string& line : lines)
-        count += line == text ? 1 : 0;
-    return count;
-}
-
-std::vector<std::string> PlayerNames(game::LevelManager& manager) {
-    std::vector<std::string> names;
-    for (const auto& player : manager.players)
-        names.push_back(player ? player->GetObject().Name() : "(gone)");
-    return names;
-}
+using test::CountLines;
+using test::PlayerNames;
 
 void Click(test::FlowEngine& engine, const std::string& button) {
     engine::Object* object = engine.World().FindPath("UI/" + button);

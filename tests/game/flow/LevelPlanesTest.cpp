@@ -20,19 +20,8 @@ namespace {
 
 using test::level::Scene;
 
-int CountLines(const std::vector<std::string>& lines, const std::string& text) {
-    int count = 0;
-    for (const std::string& line : lines)
-        count += line == text ? 1 : 0;
-    return count;
-}
-
-std::vector<std::string> PlayerNames(game::LevelManager& manager) {
-    std::vector<std::string> names;
-    for (const auto& player : manager.players)
-        names.push_back(player ? player->GetObject().Name() : "(gone)");
-    return names;
-}
+using test::CountLines;
+using test::PlayerNames;
 
 // A level 5 of the build list holding `objects` besides its manager and camera.
 struct PlaneLevel {

@@ -43,10 +43,6 @@ std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
     return files;
 }
 
-bool GoalLogged(const engine::LogCapture& log) {
-    return log.Contains("CustomData: levelNumber = ");
-}
-
 }  // namespace
 
 std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
@@ -97,21 +93,24 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     }
     engine.Scenes().ApplyPendingLoad();
     engine.GetSubsystem<engine::Input>()->Play(std::move(script));
+    // The goal logs its event line; any scene load after the start (the goal's next level, a
+    // restart) ends the replay. Both are watched as they happen, not searched for every frame.
+    bool goal = false;
+    bool sceneChanged = false;
+    int sink = engine::Log::AddSink([&goal](engine::LogChannel, std::string_view line) {
+        if (line.starts_with("CustomData: levelNumber = "))
+            goal = true;
+    });
+    engine.Scenes().sceneLoaded.AttachFunction(&replay, 0,
+                                               [&sceneChanged] { sceneChanged = true; });
     const double limit = lastEvent + graceSeconds;
-    while (engine::Time::Now() < limit) {
+    while (engine::Time::Now() < limit && !goal && !sceneChanged)
         engine.RunHeadlessFrame();
-        if (GoalLogged(validation.log)) {
-            replay.reachedGoal = true;
-            break;
-        }
-        if (validation.log.Contains("LoadLevel") || engine.Scenes().ActiveSceneName() != scene) {
-            break;
-        }
-        if (engine.Scenes().ActiveSceneIndex() >= 0 && validation.log.Contains("ShowAd")) {
-            replay.problem = "the level restarted at " + std::to_string(engine::Time::Now()) + " s";
-            break;
-        }
-    }
+    engine::Log::RemoveSink(sink);
+    replay.reachedGoal = goal;
+    if (!goal && sceneChanged)
+        replay.problem =
+            "the level restarted or was left at " + std::to_string(engine::Time::Now()) + " s";
     replay.seconds = engine::Time::Now();
     if (!replay.reachedGoal && replay.problem.empty())
         replay.problem = "no goal within " + std::to_string(static_cast<int>(limit)) + " s";

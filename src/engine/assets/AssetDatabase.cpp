@@ -92,8 +92,7 @@ void AssetDatabase::ReportWrongType(const std::string& assetPath, std::type_inde
 }
 
 std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
-                                                   std::type_index expected, std::string* error) {
-    (void)expected;
+                                                   std::string* error) {
     auto report = [&](const std::string& message) { ReportTo(error, message); };
     if (auto it = data_.find(assetPath); it != data_.end()) {
         if (!it->second.asset)

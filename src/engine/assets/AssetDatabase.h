@@ -31,7 +31,7 @@ public:
     // The data asset at `assetPath`, of type T or derived; null (and an error logged) otherwise.
     template <class T>
     std::shared_ptr<T> Load(const std::string& assetPath) {
-        std::shared_ptr<DataAsset> asset = LoadData(assetPath, typeid(T), nullptr);
+        std::shared_ptr<DataAsset> asset = LoadData(assetPath, nullptr);
         if (!asset)
             return nullptr;
         auto typed = std::dynamic_pointer_cast<T>(asset);
@@ -39,9 +39,9 @@ public:
             ReportWrongType(assetPath, typeid(T));
         return typed;
     }
-    // As Load, but reports into `error` instead of the log; `expected` is the type wanted.
-    std::shared_ptr<DataAsset> LoadData(const std::string& assetPath, std::type_index expected,
-                                        std::string* error);
+    // The data asset at `assetPath` whatever its type; reports into `error` when given, else
+    // into the log.
+    std::shared_ptr<DataAsset> LoadData(const std::string& assetPath, std::string* error);
 
     // The template at `assetPath` ("templates/box"); null with `error` (or the log) on failure.
     TemplateRef LoadTemplate(const std::string& assetPath, std::string* error = nullptr);

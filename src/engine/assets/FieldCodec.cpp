@@ -56,14 +56,13 @@ std::string RegisteredTypeName(const std::type_info& type) {
     return type.name();
 }
 
-std::shared_ptr<DataAsset> LoadDataAsset(FieldReader& reader, const std::string& path,
-                                         const std::type_info& type) {
+std::shared_ptr<DataAsset> LoadDataAsset(FieldReader& reader, const std::string& path) {
     if (!reader.Assets()) {
         reader.Error("assets cannot be loaded here");
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<DataAsset> asset = reader.Assets()->LoadData(path, type, &error);
+    std::shared_ptr<DataAsset> asset = reader.Assets()->LoadData(path, &error);
     if (!asset)
         reader.Error(error);
     return asset;

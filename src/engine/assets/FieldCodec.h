@@ -38,8 +38,7 @@ nlohmann::json FloatArray(const float* values, size_t count);
 std::string PathOf(const Object& object);
 std::string ResolveComponent(Object& object, std::string_view typeName, Component*& out);
 std::string RegisteredTypeName(const std::type_info& type);
-std::shared_ptr<DataAsset> LoadDataAsset(FieldReader& reader, const std::string& path,
-                                         const std::type_info& type);
+std::shared_ptr<DataAsset> LoadDataAsset(FieldReader& reader, const std::string& path);
 TemplateRef LoadTemplate(FieldReader& reader, const std::string& path);
 
 template <class E>
@@ -250,7 +249,7 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAss
             return false;
         }
         std::shared_ptr<DataAsset> asset =
-            codec_detail::LoadDataAsset(reader, value.get<std::string>(), typeid(T));
+            codec_detail::LoadDataAsset(reader, value.get<std::string>());
         if (!asset)
             return false;
         out = std::dynamic_pointer_cast<T>(asset);

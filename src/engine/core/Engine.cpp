@@ -70,8 +70,7 @@ void Engine::RunHeadlessFrames(int count) {
         RunHeadlessFrame();
 }
 
-void Engine::RunFixedSteps(double deltaSeconds) {
-    (void)deltaSeconds;
+void Engine::RunFixedSteps() {
     const double step = time_.fixedDeltaTime;
     int64_t due = static_cast<int64_t>(std::floor(time_.now / step + 1e-9));
     int64_t maxSteps = static_cast<int64_t>(kMaxFixedTimePerFrame / step);
@@ -95,7 +94,7 @@ void Engine::RunFrame(double deltaSeconds) {
     ++time_.frameCount;
     time_.deltaTime = static_cast<float>(deltaSeconds);
     time_.now += deltaSeconds;
-    RunFixedSteps(deltaSeconds);
+    RunFixedSteps();
     for (auto& subsystem : subsystems_)
         subsystem->DispatchInput();
     world_->RunPendingStarts();

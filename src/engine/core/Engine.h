@@ -76,7 +76,7 @@ public:
     void RequestQuit() { quitRequested_ = true; }
 
 private:
-    void RunFixedSteps(double deltaSeconds);
+    void RunFixedSteps();
 
     EngineOptions options_;
     Time::State time_;

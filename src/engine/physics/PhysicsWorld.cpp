@@ -95,19 +95,34 @@ void PhysicsWorld::EndFrame() {
         impl_->RebuildWorld();
 }
 
+namespace {
+
+// What every cast does before it sweeps: nothing for a zero direction or distance; otherwise the
+// distance is clamped, moved transforms reach the simulation and the filter is set.
+bool BeginCast(physics_detail::Impl& impl, const glm::vec3& direction, float& maxDistance,
+               uint32_t layerMask, PhysicsWorld::QueryTriggers triggers, float& length,
+               physics_detail::QueryFilter& filter) {
+    length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
+        return false;
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    impl.Sync(false);
+    filter.layerMask = layerMask;
+    filter.triggers = impl.QueryTriggersFor(triggers);
+    return true;
+}
+
+}  // namespace
+
 bool PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, uint32_t layerMask, QueryTriggers triggers) {
     if (!ValidQuery("RayCast", {origin, direction}, maxDistance))
         return false;
-    float length = glm::length(direction);
-    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
-        return false;
-    maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    physics_detail::Impl& impl = *impl_;
-    impl.Sync(false);
+    float length = 0.0f;
     physics_detail::QueryFilter filter;
-    filter.layerMask = layerMask;
-    filter.triggers = impl.QueryTriggersFor(triggers);
+    if (!BeginCast(*impl_, direction, maxDistance, layerMask, triggers, length, filter))
+        return false;
+    physics_detail::Impl& impl = *impl_;
     glm::vec3 unit = direction / length;
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + unit * maxDistance);
@@ -129,15 +144,11 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
                            QueryTriggers triggers) {
     if (!ValidQuery("BoxCast", {center, halfExtents, direction}, maxDistance, orientation))
         return false;
-    float length = glm::length(direction);
-    if (!(length > 1e-12f) || !(maxDistance > 0.0f))
-        return false;
-    maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    physics_detail::Impl& impl = *impl_;
-    impl.Sync(false);
+    float length = 0.0f;
     physics_detail::QueryFilter filter;
-    filter.layerMask = layerMask;
-    filter.triggers = impl.QueryTriggersFor(triggers);
+    if (!BeginCast(*impl_, direction, maxDistance, layerMask, triggers, length, filter))
+        return false;
+    physics_detail::Impl& impl = *impl_;
     btBoxShape box = QueryBox(halfExtents);
     btTransform from(ToBt(Normalized(orientation)), ToBt(center));
     btTransform to(from.getRotation(), ToBt(center + direction / length * maxDistance));

@@ -47,7 +47,7 @@ bool ReadMaterial(const nlohmann::json& value, std::shared_ptr<Material>& out,
     std::string error;
     std::shared_ptr<DataAsset> asset;
     if (reader.Assets())
-        asset = reader.Assets()->LoadData(path, typeid(Material), &error);
+        asset = reader.Assets()->LoadData(path, &error);
     out = std::dynamic_pointer_cast<Material>(asset);
     if (out)
         return true;

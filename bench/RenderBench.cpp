@@ -16,7 +16,6 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
@@ -30,6 +29,7 @@
 #include "engine/render/gpu/InstanceData.h"
 #include "engine/render/gpu/ShaderProgram.h"
 #include "engine/render/gpu/ShaderSources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 

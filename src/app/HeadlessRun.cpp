@@ -8,13 +8,13 @@
 
 #include "app/Registration.h"
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/StateDump.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/runtime/StateDump.h"
 
 namespace app {
 namespace {

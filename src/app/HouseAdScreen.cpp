@@ -1,9 +1,9 @@
 #include "app/HouseAdScreen.h"
 
-#include "engine/core/Engine.h"
 #include "engine/input/ScreenButtonInput.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 

@@ -8,9 +8,9 @@
 #include "app/WindowedLoop.h"
 #include "engine/assets/Project.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/HouseAdScreen.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/services/GameServices.h"
 #include "toolkit/Toolkit.h"

@@ -8,12 +8,12 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Project.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/World.h"
 
 namespace app {

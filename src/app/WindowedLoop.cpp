@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "toolkit/ToolkitComponents.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariableDefinitions.h"

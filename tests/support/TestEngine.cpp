@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace test {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Status.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 

@@ -14,6 +14,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentTypeLookup.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -26,12 +27,11 @@ struct FieldRecord {
     std::function<nlohmann::json(const void* instance)> write;
 };
 
-// A registered component or data asset type: its file name, execution order, fields and the
-// operations that scene files may bind to (screen buttons' onClick).
-struct ComponentTypeRecord {
-    std::string name;
+// A registered component or data asset type: its file name and execution order (the part the
+// scene sees), its fields and the operations that scene files may bind to (screen buttons'
+// onClick).
+struct ComponentTypeRecord : ComponentType {
     std::type_index type = typeid(void);
-    int executionOrder = 0;
     std::vector<FieldRecord> fields;
     // Component types: adds one to an object. Data assets: creates one.
     std::function<Component&(Object&)> addTo;
@@ -111,7 +111,7 @@ private:
 
 // Every component and data asset type that files may name, each registered once with its field
 // table. Owned by the Engine; filled at start-up, read-only afterwards.
-class ComponentRegistry {
+class ComponentRegistry final : public ComponentTypeLookup {
 public:
     ComponentRegistry() = default;
     ComponentRegistry(const ComponentRegistry&) = delete;
@@ -140,6 +140,7 @@ public:
         return Find(std::type_index(typeid(T)));
     }
     std::vector<std::string> Names() const;
+    const ComponentType* FindType(std::type_index type) const override { return Find(type); }
 
 private:
     ComponentTypeRecord& Add(std::string name, std::type_index type);

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -43,15 +43,15 @@ std::string ResolveComponent(Object& object, std::string_view typeName, Componen
             return {};
         }
     }
-    if (Engine::Exists() && !Engine::Get().Registry().Find(typeName))
+    if (EngineContext::Exists() && !EngineContext::Get().Registry().Find(typeName))
         return "unknown component type \"" + std::string(typeName) + "\"";
     return "object \"" + object.Path() + "\" has no " + std::string(typeName);
 }
 
 std::string RegisteredTypeName(const std::type_info& type) {
-    if (Engine::Exists())
+    if (EngineContext::Exists())
         if (const ComponentTypeRecord* record =
-                Engine::Get().Registry().Find(std::type_index(type)))
+                EngineContext::Get().Registry().Find(std::type_index(type)))
             return record->name;
     return type.name();
 }

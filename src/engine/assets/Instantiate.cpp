@@ -1,14 +1,14 @@
 #include "engine/assets/Instantiate.h"
 
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 SceneLoader LoaderOfRunningEngine() {
-    Engine& engine = Engine::Get();
+    EngineContext& engine = EngineContext::Get();
     return SceneLoader(engine.GetWorld(), engine.Registry(), engine.Assets(), engine.GetProject());
 }
 

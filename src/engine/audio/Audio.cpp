@@ -9,7 +9,6 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -33,14 +32,13 @@ std::string AssetPathOf(const std::string& file, const std::string& assetsDir) {
 
 }  // namespace
 
-Audio::Audio(Engine& engine) : engine_(engine) {
-    AssetDatabase& assets = engine_.Assets();
+Audio::Audio(AssetDatabase& assets, bool openDevice) : assets_(assets) {
     assets.RegisterLoader<AudioClip>(
         ".wav", [&assets](const std::string& file, std::string& error) {
             return AudioClip::LoadWav(file, AssetPathOf(file, assets.AssetsDir()),
                                       assets.DisplayPath(file), error);
         });
-    if (!engine_.Options().headless)
+    if (openDevice)
         (void)OpenDevice();
 }
 
@@ -102,7 +100,7 @@ int Audio::PlayingCount() const {
 
 std::shared_ptr<AudioClip> Audio::LoadClip(const std::string& assetPath) {
     std::string error;
-    std::shared_ptr<AudioClip> clip = engine_.Assets().LoadFile<AudioClip>(assetPath, &error);
+    std::shared_ptr<AudioClip> clip = assets_.LoadFile<AudioClip>(assetPath, &error);
     if (!clip && std::find(reportedMissing_.begin(), reportedMissing_.end(), assetPath) ==
                      reportedMissing_.end()) {
         reportedMissing_.push_back(assetPath);

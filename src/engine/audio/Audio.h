@@ -12,8 +12,8 @@ struct Mix_Chunk;
 
 namespace engine {
 
+class AssetDatabase;
 class AudioClip;
-class Engine;
 
 // Sound output: one-shot clips mixed on top of each other through SDL2_mixer, none cut off (a
 // new sound takes a free mixer channel, and when every channel is busy the mixer gets twice as
@@ -23,7 +23,8 @@ class Engine;
 // database. Owned by the Engine; main thread only.
 class Audio : public Subsystem {
 public:
-    explicit Audio(Engine& engine);
+    // `assets` outlives the subsystem; `openDevice` is false for headless runs.
+    Audio(AssetDatabase& assets, bool openDevice);
     ~Audio() override;
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -58,7 +59,7 @@ public:
 private:
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
 
-    Engine& engine_;
+    AssetDatabase& assets_;
     bool deviceOpen_ = false;
     bool dummyDevice_ = false;
     bool recordingForced_ = false;

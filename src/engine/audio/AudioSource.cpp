@@ -2,14 +2,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-    if (!oneShot || !IsActiveAndEnabled() || !Engine::Exists())
+    if (!oneShot || !IsActiveAndEnabled() || !EngineContext::Exists())
         return;
-    if (Audio* audio = Engine::Get().GetSubsystem<Audio>())
+    if (Audio* audio = EngineContext::Get().GetSubsystem<Audio>())
         audio->PlayOneShot(oneShot, volume * volumeScale);
 }
 

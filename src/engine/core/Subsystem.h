@@ -2,8 +2,6 @@
 
 namespace engine {
 
-class Engine;
-
 // A part of the engine that plugs into the main loop (physics, input, rendering, audio). The
 // engine calls the hooks in the order of DESIGN.md section 6; every hook is optional. Owned by
 // the Engine; main thread only.

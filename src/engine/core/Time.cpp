@@ -1,12 +1,12 @@
 #include "engine/core/Time.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
 
 Time::State& Current() {
-    return Engine::Get().TimeState();
+    return EngineContext::Get().TimeState();
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ float Time::FixedDeltaTime() {
 }
 
 double Time::Now() {
-    if (!Engine::Exists())
+    if (!EngineContext::Exists())
         return 0.0;
     const State& state = Current();
     return state.inFixedStep ? state.fixedTime : state.now;
@@ -45,7 +45,7 @@ bool Time::InFixedStep() {
 }
 
 std::chrono::system_clock::time_point Time::LocalNow() {
-    if (Engine::Exists() && Current().localClockOverride)
+    if (EngineContext::Exists() && Current().localClockOverride)
         return *Current().localClockOverride;
     return std::chrono::system_clock::now();
 }

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputScriptPlayer.h"
@@ -60,7 +59,7 @@ void Send(Object* object, HandlerOperation operation, const PointerEvent& event)
 
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine), picker_(std::make_unique<ScenePicker>(*this)) {}
+Input::Input(World& world) : world_(world), picker_(std::make_unique<ScenePicker>(*this)) {}
 
 Input::~Input() = default;
 
@@ -121,7 +120,7 @@ void Input::RemoveScreenControl(ScreenButtonInput& control) {
 
 void Input::DispatchInput() {
     if (script_) {
-        script_->Advance(Time::Now(), engine_.GetWorld(), *this);
+        script_->Advance(Time::Now(), world_, *this);
         if (script_->Finished())
             script_.reset();
     }

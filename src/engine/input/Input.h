@@ -17,11 +17,11 @@ union SDL_Event;
 
 namespace engine {
 
-class Engine;
 class InputScript;
 class InputScriptPlayer;
 class Object;
 class ScreenButtonInput;
+class World;
 struct PointerEvent;
 
 // Pointer input (DESIGN.md section 9). SDL mouse and touch events, input scripts and tests feed
@@ -39,7 +39,8 @@ public:
     // The mouse's pointer id.
     static constexpr int kMousePointerId = 0;
 
-    explicit Input(Engine& engine);
+    // `world` is the one input scripts find their targets in; it outlives the subsystem.
+    explicit Input(World& world);
     ~Input() override;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -105,7 +106,7 @@ private:
     int TouchPointerId(int64_t touchId, int64_t fingerId, bool create);
     void ReleaseTouchPointerId(int64_t touchId, int64_t fingerId);
 
-    Engine& engine_;
+    World& world_;
     std::unique_ptr<PointerPicker> picker_;
     std::unique_ptr<InputScriptPlayer> script_;
     std::vector<PointerAction> queue_;

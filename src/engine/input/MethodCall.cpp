@@ -5,7 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -83,8 +83,9 @@ bool FieldCodec<MethodCall>::Read(const nlohmann::json& value, MethodCall& out,
             !error.empty())
             return error;
         const ComponentTypeRecord* record =
-            Engine::Exists() ? Engine::Get().Registry().Find(std::type_index(typeid(*found)))
-                             : nullptr;
+            EngineContext::Exists()
+                ? EngineContext::Get().Registry().Find(std::type_index(typeid(*found)))
+                : nullptr;
         const std::function<void(Component&)>* operation = nullptr;
         if (record)
             if (auto it = record->methods.find(callName); it != record->methods.end())

@@ -1,7 +1,7 @@
 #include "engine/input/ScenePicker.h"
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,8 +16,9 @@ namespace {
 // Pointers pass through the "Ignore Raycast" layer, as its name promises.
 uint32_t PointerLayerMask() {
     uint32_t mask = PhysicsWorld::kAllLayers;
-    if (Engine::Exists())
-        if (std::optional<int> ignored = Engine::Get().GetProject().LayerIndex("Ignore Raycast"))
+    if (EngineContext::Exists())
+        if (std::optional<int> ignored =
+                EngineContext::Get().GetProject().LayerIndex("Ignore Raycast"))
             mask &= ~(1u << *ignored);
     return mask;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLayout.h"
@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 Input* TheInput() {
-    return Engine::Exists() ? Engine::Get().GetSubsystem<Input>() : nullptr;
+    return EngineContext::Exists() ? EngineContext::Get().GetSubsystem<Input>() : nullptr;
 }
 
 glm::vec2 ScreenSize() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trackable.h"
 #include "engine/physics/RigidBody.h"
@@ -60,13 +60,13 @@ glm::quat Normalized(const glm::quat& rotation) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : impl_(std::make_unique<physics_detail::Impl>(engine)) {}
+PhysicsWorld::PhysicsWorld(const Project& project)
+    : impl_(std::make_unique<physics_detail::Impl>(project)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Find() {
-    return Engine::Exists() ? Engine::Get().GetSubsystem<PhysicsWorld>() : nullptr;
+    return EngineContext::Exists() ? EngineContext::Get().GetSubsystem<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::FixedStep(float seconds) {

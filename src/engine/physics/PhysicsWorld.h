@@ -16,7 +16,7 @@
 namespace engine {
 
 class Collider;
-class Engine;
+class Project;
 class RigidBody;
 class Trackable;
 
@@ -49,7 +49,8 @@ public:
     // in a stable order (see ModifiableContactPair).
     using ContactModifier = std::function<void(std::span<ModifiableContactPair> pairs)>;
 
-    explicit PhysicsWorld(Engine& engine);
+    // Gravity and the layer collision matrix come from `project`, which outlives the world.
+    explicit PhysicsWorld(const Project& project);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

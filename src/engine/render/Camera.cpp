@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -31,11 +31,11 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::Main() {
-    if (!Engine::Exists())
+    if (!EngineContext::Exists())
         return nullptr;
     if (Renderer* renderer = Renderer::Current())
         return renderer->MainCamera();
-    for (Object* object : Engine::Get().GetWorld().FindAllWithTag("MainCamera"))
+    for (Object* object : EngineContext::Get().GetWorld().FindAllWithTag("MainCamera"))
         for (Camera* camera : object->GetComponents<Camera>())
             if (camera->IsActiveAndEnabled())
                 return camera;

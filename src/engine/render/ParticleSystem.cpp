@@ -6,7 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
@@ -81,8 +81,9 @@ void ParticleSystem::Emit(int number) {
 void ParticleSystem::Simulate(float seconds) {
     if (particles_.empty() || seconds <= 0.0f)
         return;
-    glm::vec3 gravity =
-        Engine::Exists() ? Engine::Get().GetProject().Gravity() * gravityScale : glm::vec3(0.0f);
+    glm::vec3 gravity = EngineContext::Exists()
+                            ? EngineContext::Get().GetProject().Gravity() * gravityScale
+                            : glm::vec3(0.0f);
     float keep = std::max(0.0f, 1.0f - drag * seconds);
     for (Particle& particle : particles_) {
         particle.age += seconds;

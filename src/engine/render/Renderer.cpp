@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -392,8 +392,8 @@ void Renderer::FrameBuilder::AddScreenItems(Renderer& renderer) {
                          return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
                      });
     glm::vec2 reference(2340.0f, 1080.0f);
-    if (Engine::Exists())
-        reference = Engine::Get().GetProject().ReferenceScreen();
+    if (EngineContext::Exists())
+        reference = EngineContext::Get().GetProject().ReferenceScreen();
     ScreenLayout layout(renderer.screenSize_, reference, renderer.Dpi());
     for (const ScreenItem& item : screenItems) {
         if (item.button)
@@ -478,7 +478,7 @@ Renderer::~Renderer() {
 }
 
 Renderer* Renderer::Current() {
-    return Engine::Exists() ? Engine::Get().GetSubsystem<Renderer>() : nullptr;
+    return EngineContext::Exists() ? EngineContext::Get().GetSubsystem<Renderer>() : nullptr;
 }
 
 glm::ivec2 Renderer::CurrentScreenSize() {
@@ -495,8 +495,8 @@ float Renderer::Dpi() const {
     if (dpi_ > 0.0f)
         return dpi_;
     glm::vec2 reference(2340.0f, 1080.0f);
-    if (Engine::Exists())
-        reference = Engine::Get().GetProject().ReferenceScreen();
+    if (EngineContext::Exists())
+        reference = EngineContext::Get().GetProject().ReferenceScreen();
     float shorterReference = std::max(1.0f, std::min(reference.x, reference.y));
     float shorter = static_cast<float>(std::min(screenSize_.x, screenSize_.y));
     return kReferencePhoneDpi * shorter / shorterReference;
@@ -566,8 +566,8 @@ void Renderer::SetFontFile(bool bold, std::string file) {
 void Renderer::Back() {
     if (backAction_) {
         backAction_();
-    } else if (Engine::Exists()) {
-        Engine::Get().RequestQuit();
+    } else if (EngineContext::Exists()) {
+        EngineContext::Get().RequestQuit();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/Screen.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -25,8 +25,8 @@ void Screen::SetBackAction(std::function<void()> action) {
 void Screen::Back() {
     if (Renderer* renderer = Renderer::Current()) {
         renderer->Back();
-    } else if (Engine::Exists()) {
-        Engine::Get().RequestQuit();
+    } else if (EngineContext::Exists()) {
+        EngineContext::Get().RequestQuit();
     }
 }
 

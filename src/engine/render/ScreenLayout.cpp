@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -17,8 +17,8 @@ ScreenLayout::ScreenLayout(glm::ivec2 screen, glm::vec2 reference, float dpi)
 
 ScreenLayout ScreenLayout::Current() {
     glm::vec2 reference(2340.0f, 1080.0f);
-    if (Engine::Exists())
-        reference = Engine::Get().GetProject().ReferenceScreen();
+    if (EngineContext::Exists())
+        reference = EngineContext::Get().GetProject().ReferenceScreen();
     return ScreenLayout(Renderer::CurrentScreenSize(), reference, Renderer::CurrentDpi());
 }
 

@@ -1,8 +1,8 @@
 #include "engine/scene/Component.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -21,7 +21,7 @@ bool Component::IsActiveAndEnabled() const {
 
 const std::string& Component::TypeName() const {
     static const std::string kUnregistered;
-    return record_ ? record_->name : kUnregistered;
+    return type_ ? type_->name : kUnregistered;
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -84,7 +84,7 @@ private:
     friend class World;
 
     Object* object_ = nullptr;
-    const struct ComponentTypeRecord* record_ = nullptr;
+    const struct ComponentType* type_ = nullptr;
     uint32_t hooks_ = 0;
     int executionOrder_ = 0;
     uint32_t indexInObject_ = 0;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentTypeLookup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -49,10 +48,10 @@ Component& Object::AttachComponent(std::unique_ptr<Component> component,
     added.object_ = this;
     added.hooks_ = type.hooks;
     added.indexInObject_ = static_cast<uint32_t>(components_.size());
-    if (Engine::Exists()) {
-        if (const ComponentTypeRecord* record = Engine::Get().Registry().Find(type.type)) {
-            added.record_ = record;
-            added.executionOrder_ = record->executionOrder;
+    if (const ComponentTypeLookup* types = world_.ComponentTypes()) {
+        if (const ComponentType* registered = types->FindType(type.type)) {
+            added.type_ = registered;
+            added.executionOrder_ = registered->executionOrder;
         }
     }
     components_.push_back(std::move(component));

@@ -20,7 +20,7 @@ bool HookOrder(const auto& a, const auto& b) {
 
 }  // namespace
 
-World::World() = default;
+World::World(const ComponentTypeLookup* types) : types_(types) {}
 
 World::~World() {
     // Delete without hooks: the engine is going away and nothing may run any more.

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Component;
+class ComponentTypeLookup;
 class Object;
 class Transform;
 
@@ -24,7 +25,9 @@ class Transform;
 // Main thread only.
 class World {
 public:
-    World();
+    // `types` names the components attached here and gives their execution order; it outlives
+    // the world. Without it every component runs at order 0 and has no type name.
+    explicit World(const ComponentTypeLookup* types = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -63,6 +66,7 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
     RoutineScheduler& Routines() { return routines_; }
+    const ComponentTypeLookup* ComponentTypes() const { return types_; }
 
     // The singleton rule: the first live instance of T wins and is kept across scene loads;
     // a later candidate has its whole object destroyed and gets false. Call it from Awake.
@@ -120,6 +124,7 @@ private:
     void DeleteComponent(Component& component);
     void CollectDepthFirst(Transform& transform, std::vector<Object*>& out) const;
 
+    const ComponentTypeLookup* types_ = nullptr;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Transform*> roots_;
     HookList update_, lateUpdate_, fixedUpdate_;

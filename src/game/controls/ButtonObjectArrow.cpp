@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/Transform.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/MovementManager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/MovementManager.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/controls/SoundManager.h"
-#include "game/player/ButtonInput.h"
+#include "game/commands/ButtonInput.h"
+#include "game/services/SoundManager.h"
 
 namespace engine {
 class Material;

@@ -5,13 +5,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/ColorCodec.h"
+#include "game/commands/ButtonSymbolTarget.h"
+#include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectArrow.h"
 #include "game/controls/ButtonObjectBase.h"
 #include "game/controls/ButtonObjectDash.h"
 #include "game/controls/ButtonObjectSwitch.h"
 #include "game/controls/ButtonObjectSymbol.h"
-#include "game/controls/ButtonSymbolTarget.h"
-#include "game/player/MovementManager.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/MovementManager.h"
 
 namespace game {
 

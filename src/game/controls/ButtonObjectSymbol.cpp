@@ -1,7 +1,7 @@
 #include "game/controls/ButtonObjectSymbol.h"
 
-#include "game/controls/ButtonSymbolTarget.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/ButtonSymbolTarget.h"
+#include "game/commands/MovementManager.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/controls/SoundManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/services/SoundManager.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/flow/ScenesData.h"
 #include "game/player/MyPlayerCharacter.h"

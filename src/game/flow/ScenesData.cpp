@@ -1,8 +1,8 @@
 #include "game/flow/ScenesData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace game {
 

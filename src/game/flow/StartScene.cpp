@@ -4,10 +4,10 @@
 #include <limits>
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/flow/ScenesData.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariables.h"

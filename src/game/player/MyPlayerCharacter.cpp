@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ControllerHit.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "game/player/ParticleEmitter.h"

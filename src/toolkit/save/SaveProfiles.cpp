@@ -10,9 +10,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldReader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariables.h"
 
 namespace toolkit {

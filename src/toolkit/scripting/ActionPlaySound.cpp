@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace toolkit {
 

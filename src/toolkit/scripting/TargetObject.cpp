@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/FieldReader.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "toolkit/variables/GlobalVariables.h"
 

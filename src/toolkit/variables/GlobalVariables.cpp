@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariableDefinitions.h"
 
 namespace toolkit {

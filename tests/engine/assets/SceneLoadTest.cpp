@@ -4,7 +4,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 

@@ -5,11 +5,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/input/PointerPicker.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"

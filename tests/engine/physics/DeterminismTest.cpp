@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsTestScene.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 namespace {
 

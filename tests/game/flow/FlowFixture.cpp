@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/MyPlayerCharacter.h"

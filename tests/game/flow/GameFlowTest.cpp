@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/flow/FlowFixture.h"

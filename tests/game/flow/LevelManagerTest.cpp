@@ -6,10 +6,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
 #include "engine/input/ScreenButtonInput.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/flow/FlowFixture.h"
 #include "game/flow/LevelManager.h"

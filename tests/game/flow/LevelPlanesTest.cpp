@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/flow/FlowFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/flow/ScenesData.h"
 #include "game/support/GameTestEngine.h"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 #include "game/flow/FlowFixture.h"
 #include "support/TempAssets.h"
 #include "toolkit/variables/GlobalVariables.h"

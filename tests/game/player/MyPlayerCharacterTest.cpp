@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/ControllerHit.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/player/PlayerFixture.h"

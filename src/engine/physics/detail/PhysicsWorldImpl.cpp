@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
@@ -79,8 +78,8 @@ void ObjectPose(const WorldShape& shape, const btTransform& pose, glm::vec3& pos
 
 }  // namespace
 
-Impl::Impl(Engine& running) : engine(running) {
-    gravity = engine.GetProject().Gravity();
+Impl::Impl(const Project& settings) : project(settings) {
+    gravity = project.Gravity();
     CreateWorld();
 }
 
@@ -128,7 +127,6 @@ void Impl::DestroyWorld() {
 }
 
 uint32_t Impl::LayerRow(int layer) const {
-    const Project& project = engine.GetProject();
     uint32_t row = 0;
     for (int other = 0; other < 32; ++other)
         if (project.LayersCollide(layer, other))

@@ -22,7 +22,7 @@
 namespace engine {
 
 class CharacterController;
-class Engine;
+class Project;
 class Transform;
 
 namespace physics_detail {
@@ -217,10 +217,10 @@ struct ContactModifier {
 };
 
 struct Impl {
-    explicit Impl(Engine& engine);
+    explicit Impl(const Project& settings);
     ~Impl();
 
-    Engine& engine;
+    const Project& project;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     // Our own subclasses (BulletWorld.h) behind Bullet's base types.

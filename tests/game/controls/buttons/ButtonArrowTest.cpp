@@ -6,11 +6,11 @@
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/commands/ButtonInput.h"
+#include "game/commands/MovementFixture.h"
+#include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectArrow.h"
 #include "game/controls/ButtonObjectDash.h"
-#include "game/player/ButtonInput.h"
-#include "game/player/MovementManager.h"
-#include "game/player/movement/MovementFixture.h"
 
 namespace {
 

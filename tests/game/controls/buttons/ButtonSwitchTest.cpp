@@ -9,10 +9,10 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/commands/MovementFixture.h"
+#include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectSwitch.h"
 #include "game/mechanisms/NoEntryBox.h"
-#include "game/player/MovementManager.h"
-#include "game/player/movement/MovementFixture.h"
 
 namespace {
 

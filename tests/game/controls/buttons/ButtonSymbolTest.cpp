@@ -7,11 +7,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/commands/ButtonInput.h"
+#include "game/commands/ButtonSymbolTarget.h"
+#include "game/commands/MovementFixture.h"
+#include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectSymbol.h"
-#include "game/controls/ButtonSymbolTarget.h"
-#include "game/player/ButtonInput.h"
-#include "game/player/MovementManager.h"
-#include "game/player/movement/MovementFixture.h"
 #include "toolkit/character/Locomotion.h"
 
 namespace {

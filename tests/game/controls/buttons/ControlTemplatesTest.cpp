@@ -7,10 +7,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "game/commands/ButtonInput.h"
+#include "game/commands/MovementFixture.h"
+#include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectBase.h"
-#include "game/player/ButtonInput.h"
-#include "game/player/MovementManager.h"
-#include "game/player/movement/MovementFixture.h"
 
 namespace {
 

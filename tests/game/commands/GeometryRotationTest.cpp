@@ -8,10 +8,10 @@
 
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Transform.h"
-#include "game/player/ButtonInput.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/ButtonInput.h"
+#include "game/commands/MovementFixture.h"
+#include "game/commands/MovementManager.h"
 #include "game/player/MyPlayerCharacter.h"
-#include "game/player/movement/MovementFixture.h"
 #include "toolkit/character/Locomotion.h"
 
 namespace {

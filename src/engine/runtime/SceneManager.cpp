@@ -1,11 +1,11 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/runtime/SceneManager.h"
 
 #include <filesystem>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 
 namespace engine {

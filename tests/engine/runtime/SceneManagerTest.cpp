@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/StateDump.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/runtime/StateDump.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 

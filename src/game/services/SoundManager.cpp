@@ -1,8 +1,8 @@
-#include "game/controls/SoundManager.h"
+#include "game/services/SoundManager.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 

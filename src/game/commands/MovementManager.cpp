@@ -1,4 +1,4 @@
-#include "game/player/MovementManager.h"
+#include "game/commands/MovementManager.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/controls/ButtonSymbolTarget.h"
+#include "game/commands/ButtonSymbolTarget.h"
 #include "game/flow/LevelManager.h"
 #include "game/mechanisms/NoEntryBox.h"
 #include "game/player/MyPlayerCharacter.h"

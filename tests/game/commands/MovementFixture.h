@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/player/MovementManager.h"
+#include "game/commands/MovementManager.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/support/GameTestEngine.h"
 #include "toolkit/Toolkit.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
-#include "game/controls/SoundManager.h"
+#include "game/services/SoundManager.h"
 #include "game/support/GameTestEngine.h"
 
 namespace {

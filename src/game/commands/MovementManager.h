@@ -12,7 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/player/ButtonInput.h"
+#include "game/commands/ButtonInput.h"
 #include "toolkit/animation/BodyMask.h"
 
 namespace engine {

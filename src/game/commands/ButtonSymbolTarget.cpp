@@ -1,4 +1,4 @@
-#include "game/controls/ButtonSymbolTarget.h"
+#include "game/commands/ButtonSymbolTarget.h"
 
 #include <glm/gtx/norm.hpp>
 

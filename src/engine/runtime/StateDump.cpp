@@ -1,9 +1,9 @@
-#include "engine/scene/StateDump.h"
+#include "engine/runtime/StateDump.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
 namespace engine {

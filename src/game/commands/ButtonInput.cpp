@@ -1,4 +1,4 @@
-#include "game/player/ButtonInput.h"
+#include "game/commands/ButtonInput.h"
 
 namespace game {
 

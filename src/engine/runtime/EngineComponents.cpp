@@ -1,4 +1,4 @@
-#include "engine/EngineComponents.h"
+#include "engine/runtime/EngineComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioComponents.h"

@@ -1,0 +1,114 @@
+#include "engine/runtime/Engine.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Project.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/DefaultSubsystems.h"
+#include "engine/runtime/EngineComponents.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+// A frame never catches up more than this much physics time; the rest is dropped.
+constexpr double kMaxFixedTimePerFrame = 0.333;
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : EngineContext(options.headless), options_(std::move(options)) {
+    ownedProject_ = std::make_unique<Project>();
+    std::string projectFile = (std::filesystem::path(options_.assetsDir) / "project.json").string();
+    if (std::filesystem::exists(projectFile)) {
+        projectStatus_ = ownedProject_->LoadFile(projectFile);
+        if (!projectStatus_.empty())
+            Log::Error(projectStatus_);
+    }
+    ownedRegistry_ = std::make_unique<ComponentRegistry>();
+    RegisterEngineComponents(*ownedRegistry_);
+    ownedAssets_ = std::make_unique<AssetDatabase>(options_.assetsDir, *ownedRegistry_);
+    ownedWorld_ = std::make_unique<World>(ownedRegistry_.get());
+    SetParts(ownedWorld_.get(), ownedAssets_.get(), ownedRegistry_.get(), ownedProject_.get());
+    scenes_ = std::make_unique<SceneManager>(*this);
+    AddDefaultSubsystems(*this);
+}
+
+Engine::~Engine() {
+    // Objects go first: their components may still talk to the subsystems while they are deleted.
+    scenes_.reset();
+    SetParts(nullptr, ownedAssets_.get(), ownedRegistry_.get(), ownedProject_.get());
+    ownedWorld_.reset();
+    ClearSubsystemTypes();
+    while (!subsystems_.empty())
+        subsystems_.pop_back();
+    SetParts(nullptr, nullptr, ownedRegistry_.get(), ownedProject_.get());
+    ownedAssets_.reset();
+}
+
+Engine& Engine::Get() {
+    // The Engine is the only kind of context there is.
+    return static_cast<Engine&>(EngineContext::Get());
+}
+
+void Engine::RunHeadlessFrame() {
+    RunFrame(1.0 / TimeState().targetFrameRate);
+}
+
+void Engine::RunHeadlessFrames(int count) {
+    for (int i = 0; i < count && !QuitRequested(); ++i)
+        RunHeadlessFrame();
+}
+
+void Engine::RunFixedSteps() {
+    Time::State& time = TimeState();
+    World& world = GetWorld();
+    const double step = time.fixedDeltaTime;
+    int64_t due = static_cast<int64_t>(std::floor(time.now / step + 1e-9));
+    int64_t maxSteps = static_cast<int64_t>(kMaxFixedTimePerFrame / step);
+    // A long stall drops the backlog instead of running it all in one frame.
+    if (due - time.fixedStepCount > maxSteps)
+        time.fixedStepCount = due - maxSteps;
+    while (time.fixedStepCount < due) {
+        ++time.fixedStepCount;
+        time.fixedTime = static_cast<double>(time.fixedStepCount) * step;
+        time.inFixedStep = true;
+        world.RunPendingStarts();
+        world.RunFixedUpdate();
+        for (auto& subsystem : subsystems_)
+            subsystem->FixedStep(time.fixedDeltaTime);
+        world.Routines().ResumeFixedStep(time.fixedTime);
+        time.inFixedStep = false;
+    }
+}
+
+void Engine::RunFrame(double deltaSeconds) {
+    Time::State& time = TimeState();
+    World& world = GetWorld();
+    ++time.frameCount;
+    time.deltaTime = static_cast<float>(deltaSeconds);
+    time.now += deltaSeconds;
+    RunFixedSteps();
+    for (auto& subsystem : subsystems_)
+        subsystem->DispatchInput();
+    world.RunPendingStarts();
+    world.RunUpdate();
+    world.Routines().ResumeFrame(time.now);
+    world.RunLateUpdate();
+    for (auto& subsystem : subsystems_)
+        subsystem->Render();
+    world.ProcessDestruction(time.now);
+    if (scenes_->LoadPending()) {
+        for (auto& subsystem : subsystems_)
+            subsystem->SceneUnloading();
+        scenes_->ApplyPendingLoad();
+    }
+    for (auto& subsystem : subsystems_)
+        subsystem->EndFrame();
+}
+
+}  // namespace engine

@@ -9,6 +9,7 @@
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScenesData.h"
 #include "game/mechanisms/MechanismComponents.h"
+#include "game/menus/MenuComponents.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/player/ParticleEmitter.h"
 #include "game/services/AdManager.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
     MovementManager::Register(registry);
     RegisterButtonObjectComponents(registry);
+    RegisterMenuComponents(registry);
 }
 
 }  // namespace game

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/flow/Progress.h"
 #include "game/flow/ScenesData.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/services/AdManager.h"
@@ -90,6 +92,11 @@ void LevelManager::Start() {
     if (std::optional<int32_t> parsed = ParseLevelNumber(engine.Scenes().ActiveSceneName()))
         levelNumber = *parsed;
     engine::Log::Info("Level Number = " + std::to_string(levelNumber));
+    // The platform's back action (Escape, the back gesture) leaves the level for the list.
+    engine::Screen::SetBackAction([level = engine::Ref<LevelManager>(this)] {
+        if (level)
+            level->GoToLevelSelect();
+    });
 
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     if (GetCurrentLevel() != levelNumber) {
@@ -145,6 +152,7 @@ void LevelManager::Goal() {
     if (Leaving())
         return;
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
+    Progress::RecordGoal(levelNumber, scenesData.get());
     globals.Set(kLevelNumber, levelNumber);
     // A failed save has logged its line; the player goes on to the next level all the same.
     toolkit::SaveProfiles::Require().Save();
@@ -166,7 +174,9 @@ void LevelManager::Goal() {
         LoadScene(kLevelSelect);
         return;
     }
-    scenesData->LoadLevel(scenesData->GetNextLevelNumber(levelNumber));
+    // A catalogue entry whose scene is missing must not strand the player in a finished level.
+    if (!scenesData->LoadLevel(scenesData->GetNextLevelNumber(levelNumber)))
+        LoadScene(kLevelSelect);
 }
 
 void LevelManager::ReloadScene() {
@@ -178,6 +188,10 @@ void LevelManager::ReloadScene() {
     engine::SceneManager& scenes = engine::Engine::Get().Scenes();
     if (engine::Status status = scenes.LoadScene(scenes.ActiveSceneIndex()); !status)
         engine::Log::Error(status.Message());
+}
+
+void LevelManager::OnDestroy() {
+    engine::Screen::SetBackAction({});
 }
 
 void LevelManager::GoToLevelSelect() {

@@ -33,8 +33,9 @@ public:
     // start and only shrinks afterwards.
     std::vector<engine::Ref<MyPlayerCharacter>> players;
 
-    // The goal: "LevelNumber" written and saved, "levelCompleted" recorded, then the next level,
-    // or the level select after the last one.
+    // The goal: "LevelNumber" and the progress records (Progress) written and saved,
+    // "levelCompleted" recorded, then the next level, or the level select after the last one or
+    // when the next level's scene cannot be loaded.
     void Goal();
     // The restart: one more retry, an advert when the advert manager allows, the scene again.
     void ReloadScene();
@@ -45,7 +46,10 @@ public:
     // Removes the first occurrence of `player` from the roster; nothing when absent.
     void RemovePlayerFromList(MyPlayerCharacter& player);
 
+    // Also makes the platform's back action lead to the level select.
     void Start() override;
+    // Gives the back action back to its default.
+    void OnDestroy() override;
 
 private:
     // The number in a scene name once every "Level" is taken out of it: decimal digits with an

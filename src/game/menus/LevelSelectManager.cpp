@@ -1,0 +1,213 @@
+#include "game/menus/LevelSelectManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/flow/Progress.h"
+#include "game/flow/ScenesData.h"
+#include "game/menus/LevelSelectBox.h"
+#include "game/services/SoundManager.h"
+#include "toolkit/save/SaveProfiles.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kCharacterSelect = "CharacterSelect";
+// Closer than this the container has arrived, units.
+constexpr float kArrivalDistance = 0.01f;
+
+bool SameHeight(float a, float b) {
+    float scale = std::max(std::fabs(a), std::fabs(b));
+    float tolerance = std::max(1e-6f * scale, 8.0f * std::numeric_limits<float>::denorm_min());
+    return std::fabs(a - b) < tolerance;
+}
+
+void PlayClick() {
+    if (SoundManager* sounds = SoundManager::instance())
+        sounds->playSE(SoundManager::SoundIndex::UIButton);
+}
+
+}  // namespace
+
+void LevelSelectManager::Start() {
+    CreateButtons();
+    // Back on the list leaves the game; what the player reached is on disk first.
+    engine::Screen::SetBackAction([] {
+        if (toolkit::SaveProfiles* profiles = toolkit::SaveProfiles::Find())
+            profiles->Save();
+        engine::Engine::Get().RequestQuit();
+    });
+}
+
+void LevelSelectManager::OnDestroy() {
+    engine::Screen::SetBackAction({});
+}
+
+int32_t LevelSelectManager::NextLevelNumber() const {
+    int32_t current = Progress::HighestReached();
+    int32_t next = scenesData->GetNextLevelNumber(current);
+    if (next < current)
+        next = current;
+    engine::Log::Info("currentLevelNumber = " + std::to_string(current));
+    engine::Log::Info("nextLevelNumber = " + std::to_string(next));
+    return next;
+}
+
+void LevelSelectManager::CreateButtons() {
+    engine::Log::Info("CreateButtons");
+    boxes.clear();
+    if (!scenesData) {
+        ReportField("scenesData", "is not set; the grid stays empty");
+        return;
+    }
+    int32_t nextLevelNumber = NextLevelNumber();
+    int32_t count = scenesData->GetLevelCount();
+    int32_t yCount = static_cast<int32_t>(std::ceil(static_cast<float>(count) / kColumns));
+    engine::Log::Info("yCount = " + std::to_string(yCount));
+    maxY = 3 * yCount - 9;
+    if (count == 0)
+        engine::Log::Error(
+            scenesData->AssetPath() +
+            " /LevelNumbers: the catalogue has no levels; the level select is empty");
+    if (buttonMaterials.empty())
+        ReportField("buttonMaterials", "is empty; the boxes keep their template's material");
+    if (!levelSelectBoxPrefab) {
+        ReportField("levelSelectBoxPrefab", "is not set; the grid stays empty");
+        return;
+    }
+    std::set<int32_t> completed = Progress::CompletedLevels(scenesData.get());
+    for (int32_t i = 0; i < count; ++i) {
+        LevelSelectBox* box = CreateBox(i, nextLevelNumber);
+        if (!box)
+            return;
+        box->SetCompleted(completed.contains(box->levelNumber));
+        boxes.emplace_back(box);
+    }
+}
+
+LevelSelectBox* LevelSelectManager::CreateBox(int32_t index, int32_t nextLevelNumber) {
+    int32_t row = index / kColumns;
+    int32_t column = index % kColumns;
+    glm::vec3 position(yMoveValue * static_cast<float>(column) - 6.0f,
+                       3.0f - yMoveValue * static_cast<float>(row), 0.0f);
+    engine::Transform* parent = buttonContainer ? &buttonContainer->GetTransform() : nullptr;
+    engine::Object* object = engine::Instantiate(levelSelectBoxPrefab, position,
+                                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    if (!object)
+        return nullptr;
+    auto* box = object->GetComponent<LevelSelectBox>();
+    if (!box) {
+        ReportField("levelSelectBoxPrefab",
+                    "makes \"" + object->Path() + "\", which has no LevelSelectBox; no boxes");
+        GetObject().GetWorld().DestroyNow(*object);
+        return nullptr;
+    }
+    if (index == 0 && !box->text)
+        ReportField("levelSelectBoxPrefab", "has a LevelSelectBox without its text; no numbers");
+    if (index == 0 && !box->boxRenderer)
+        ReportField("levelSelectBoxPrefab",
+                    "has a LevelSelectBox without its boxRenderer; no row colours");
+    box->levelNumber = scenesData->GetLevelNumberForIndex(index);
+    box->SetNumberText(index + 1);
+    if (!buttonMaterials.empty()) {
+        size_t material = std::min(static_cast<size_t>(row), buttonMaterials.size() - 1);
+        box->SetBoxMaterial(buttonMaterials[material]);
+    }
+    if (!EnableAllButton && nextLevelNumber < box->levelNumber)
+        box->SetLevelEnabled(false);
+    return box;
+}
+
+float LevelSelectManager::TargetHeight(float y, MoveState direction) const {
+    float target = y;
+    if (direction == MoveState::Up)
+        target = y + yMoveValue;
+    else if (direction == MoveState::Down)
+        target = y - yMoveValue;
+    // With every row in view maxY lies at or below minY; the grid then never leaves minY.
+    float low = static_cast<float>(minY);
+    float high = static_cast<float>(std::max(minY, maxY));
+    return std::clamp(target, low, high);
+}
+
+void LevelSelectManager::SetMoveInput(MoveState value) {
+    if (value == moveInput)
+        return;
+    moveInput = value;
+    if (value != MoveState::Stop && !buttonsAreMoving)
+        StartRoutine(MoveButtons(value));
+}
+
+engine::Routine LevelSelectManager::MoveButtons(MoveState direction) {
+    if (!buttonContainer)
+        co_return;
+    engine::Transform& container = buttonContainer->GetTransform();
+    glm::vec3 targetPosition = container.Position();
+    float height = TargetHeight(targetPosition.y, direction);
+    if (SameHeight(height, targetPosition.y)) {
+        buttonsAreMoving = false;
+        co_await engine::NextFrame{};
+        co_return;
+    }
+    buttonsAreMoving = true;
+    targetPosition.y = height;
+    while (buttonContainer) {
+        glm::vec3 position = buttonContainer->GetTransform().Position();
+        glm::vec3 toTarget = targetPosition - position;
+        float distance = glm::length(toTarget);
+        if (distance > kArrivalDistance) {
+            float step = speed * engine::Time::DeltaTime();
+            buttonContainer->GetTransform().SetPosition(
+                distance <= step ? targetPosition : position + toTarget / distance * step);
+            co_await engine::NextFrame{};
+            continue;
+        }
+        height = TargetHeight(targetPosition.y, moveInput);
+        if (SameHeight(height, targetPosition.y)) {
+            buttonsAreMoving = false;
+            co_await engine::NextFrame{};
+            co_return;
+        }
+        targetPosition.y = height;
+    }
+    buttonsAreMoving = false;
+}
+
+void LevelSelectManager::OnClickCharacterButton() {
+    PlayClick();
+    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(kCharacterSelect); !status)
+        engine::Log::Error(status.Message());
+}
+
+void LevelSelectManager::OnClickTestButton() {
+    PlayClick();
+}
+
+void LevelSelectManager::DumpState(nlohmann::json& state) const {
+    state["maxY"] = maxY;
+    state["buttonsAreMoving"] = buttonsAreMoving;
+    state["moveInput"] = static_cast<int32_t>(moveInput);
+}
+
+void LevelSelectManager::ReportField(const char* field, const std::string& problem) const {
+    engine::Log::Error(TypeName() + " on \"" + GetObject().Path() + "\": field " + field + " " +
+                       problem);
+}
+
+}  // namespace game

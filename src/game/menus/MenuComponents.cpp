@@ -1,0 +1,70 @@
+#include "game/menus/MenuComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenLabel.h"
+#include "engine/render/TextMesh.h"
+#include "game/flow/ScenesData.h"
+#include "game/menus/ButtonCharacterSelect.h"
+#include "game/menus/CharacterClickable.h"
+#include "game/menus/CharacterSelect.h"
+#include "game/menus/LevelSelectArrowButton.h"
+#include "game/menus/LevelSelectBox.h"
+#include "game/menus/LevelSelectManager.h"
+#include "toolkit/character/Character.h"
+
+namespace game {
+namespace {
+
+void RegisterLevelSelect(engine::ComponentRegistry& registry) {
+    registry.AddComponent<LevelSelectManager>("LevelSelectManager")
+        .Field("levelSelectBoxPrefab", &LevelSelectManager::levelSelectBoxPrefab)
+        .Field("buttonContainer", &LevelSelectManager::buttonContainer)
+        .Field("buttonMaterials", &LevelSelectManager::buttonMaterials)
+        .Field("scenesData", &LevelSelectManager::scenesData)
+        .Method("OnClickCharacterButton", &LevelSelectManager::OnClickCharacterButton)
+        .Method("OnClickTestButton", &LevelSelectManager::OnClickTestButton);
+    registry.AddComponent<LevelSelectBox>("LevelSelectBox")
+        .Field("text", &LevelSelectBox::text)
+        .Field("boxRenderer", &LevelSelectBox::boxRenderer)
+        .Field("matDisabled", &LevelSelectBox::matDisabled)
+        .Field("matOff", &LevelSelectBox::matOff)
+        .Field("matOn", &LevelSelectBox::matOn)
+        .Field("lockedMark", &LevelSelectBox::lockedMark)
+        .Field("completedMark", &LevelSelectBox::completedMark)
+        .Field("levelNumber", &LevelSelectBox::levelNumber);
+    registry.AddComponent<LevelSelectArrowButton>("LevelSelectArrowButton")
+        .Inherits(*registry.Find<ButtonObjectBase>())
+        .Field("direction", &LevelSelectArrowButton::direction)
+        .Field("levelSelect", &LevelSelectArrowButton::levelSelect);
+}
+
+void RegisterCharacterSelect(engine::ComponentRegistry& registry) {
+    registry.AddComponent<CharacterSelect>("CharacterSelect")
+        .Field("characters", &CharacterSelect::characters)
+        .Field("characterNameText", &CharacterSelect::characterNameText)
+        .Field("JamesModel", &CharacterSelect::JamesModel)
+        .Field("GrandpaModel", &CharacterSelect::GrandpaModel)
+        .Field("GrandmaModel", &CharacterSelect::GrandmaModel)
+        .Field("DogModel", &CharacterSelect::DogModel)
+        .Method("OnClickList", &CharacterSelect::OnClickList)
+        .Method("OnClickCharacter", &CharacterSelect::OnClickCharacter);
+    registry.AddComponent<ButtonCharacterSelect>("ButtonCharacterSelect")
+        .Field("direction", &ButtonCharacterSelect::direction)
+        .Field("characterSelect", &ButtonCharacterSelect::characterSelect)
+        .Field("arrowObject", &ButtonCharacterSelect::arrowObject)
+        .Field("emissionColorOff", &ButtonCharacterSelect::emissionColorOff)
+        .Field("emissionColorOn", &ButtonCharacterSelect::emissionColorOn);
+    registry.AddComponent<CharacterClickable>("CharacterClickable")
+        .Field("characterSelect", &CharacterClickable::characterSelect);
+}
+
+}  // namespace
+
+void RegisterMenuComponents(engine::ComponentRegistry& registry) {
+    RegisterLevelSelect(registry);
+    RegisterCharacterSelect(registry);
+}
+
+}  // namespace game

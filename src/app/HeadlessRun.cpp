@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/BootLaunch.h"
 #include "app/Registration.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
@@ -19,21 +20,13 @@
 namespace app {
 namespace {
 
-// A scene argument is a build-list name, or else a file.
+// A scene argument is a build-list name, or else a file; the boot opens it (BootLaunch.h).
 engine::Status LoadSceneArgument(engine::Engine& engine, const std::string& scene) {
-    engine::SceneManager& scenes = engine.Scenes();
-    engine::Status status;
-    if (engine.GetProject().SceneIndex(scene)) {
-        status = scenes.LoadScene(scene);
-    } else if (std::filesystem::exists(scene)) {
-        status = scenes.LoadSceneFile(scene);
-    } else {
-        return engine::Status::Error("no scene \"" + scene +
-                                     "\" in the build list and no such file");
-    }
-    if (status)
-        scenes.ApplyPendingLoad();
-    return status;
+    engine::Status status = OpenThroughBoot(engine, scene);
+    if (!status)
+        return status;
+    engine.Scenes().ApplyPendingLoad();
+    return FinishBoot(engine);
 }
 
 int FramesToRun(const CommandLine& commandLine) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/BootLaunch.h"
 #include "app/HeadlessRun.h"
 #include "app/Registration.h"
 #include "app/Window.h"
@@ -16,18 +17,9 @@ namespace app {
 namespace {
 
 engine::Status LoadFirstScene(engine::Engine& engine, const CommandLine& commandLine) {
-    engine::SceneManager& scenes = engine.Scenes();
-    if (!commandLine.scene.empty()) {
-        if (engine.GetProject().SceneIndex(commandLine.scene))
-            return scenes.LoadScene(commandLine.scene);
-        if (std::filesystem::exists(commandLine.scene))
-            return scenes.LoadSceneFile(commandLine.scene);
-        return engine::Status::Error("no scene \"" + commandLine.scene +
-                                     "\" in the build list and no such file");
-    }
     if (commandLine.level)
-        return scenes.LoadScene("Level" + std::to_string(*commandLine.level));
-    return scenes.LoadScene(0);
+        return OpenThroughBoot(engine, "Level" + std::to_string(*commandLine.level));
+    return OpenThroughBoot(engine, commandLine.scene);
 }
 
 }  // namespace

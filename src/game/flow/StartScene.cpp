@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/flow/LaunchRequest.h"
 #include "game/flow/ScenesData.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -70,6 +71,10 @@ void StartScene::OnComplete() {
         return;
     }
     globals.Set(kPlayer, toolkit::GlobalValue(character->second));
+    // A scene asked for at launch takes the place of the next level. When it cannot be loaded
+    // (logged, and reported by a headless launcher) the boot goes on as usual.
+    if (LaunchRequest* request = LaunchRequest::Find(); request && request->Open())
+        return;
 
     std::optional<toolkit::GlobalValue> levelValue = globals.Get(kLevelNumber);
     int32_t current = RoundToInt32(levelValue ? levelValue->AsNumber() : std::nullopt);

@@ -14,8 +14,8 @@ class ScenesData;
 
 // The boot scene's one piece of game logic: fixes the frame rate at 60, restores the current
 // save profile, dresses the game in the character chosen last time (the global "Player") and
-// loads the level after the last one completed. Draws nothing; the boot scene is never entered
-// again. Main thread.
+// loads the level after the last one completed, or the scene asked for at launch
+// (LaunchRequest). Draws nothing; the boot scene is never entered again. Main thread.
 class StartScene : public engine::Component {
 public:
     // The character every unknown name falls back to; its template must be among `characters`.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/analytics/AnalyticsServices.h"
 #include "sdk/analytics/InitializationOptions.h"
@@ -27,8 +29,15 @@ void RaiseIfFailed(const sdk::AsyncResult<T>& result) {
 
 }  // namespace
 
+void AnalyticsInit::Awake() {
+    // The start-up waits on the service for frames; a scene change before it answers must not
+    // cancel it, so the object stays across loads (one start-up per run: later copies go).
+    claimed = GetObject().GetWorld().ClaimSingleton(*this);
+}
+
 void AnalyticsInit::Start() {
-    StartRoutine(StartUp());
+    if (claimed)
+        StartRoutine(StartUp());
 }
 
 engine::Routine AnalyticsInit::StartUp() {

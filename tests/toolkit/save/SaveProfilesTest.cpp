@@ -65,7 +65,10 @@ TEST_F(SaveProfilesTest, ASavedProfileComesBackWithItsSavedGlobalsOnly) {
 
     nlohmann::json file = nlohmann::json::parse(ReadText(ProfileFile()));
     EXPECT_EQ(file["format"], toolkit::SaveProfiles::kFormat);
-    EXPECT_EQ(file["globals"], (nlohmann::json{{"LevelNumber", 4.0}, {"CharacterName", "Dog"}}));
+    EXPECT_EQ(file["globals"], (nlohmann::json{{"LevelNumber", 4.0},
+                                               {"CharacterName", "Dog"},
+                                               {"HighestLevelNumber", 0.0},
+                                               {"CompletedLevels", ""}}));
 
     Globals().ResetAll();
     EXPECT_EQ(LoadAndWait(), 1);
@@ -186,7 +189,10 @@ TEST_F(SaveProfilesTest, AWriteThatFailsAtAnyStepLeavesTheOldProfileReadable) {
         EXPECT_EQ(SavedState(), "LevelNumber=2 CharacterName=Grandpa");
         EXPECT_TRUE(engine.Log().ErrorLines().empty()) << engine.Log().ErrorLines()[0];
         // The backup is whole too: either the one before or a copy of the old profile.
-        std::string backup = nlohmann::json::parse(ReadText(BackupFile()))["globals"].dump();
+        nlohmann::json saved = nlohmann::json::parse(ReadText(BackupFile()))["globals"];
+        std::string backup = nlohmann::json{{"CharacterName", saved["CharacterName"]},
+                                            {"LevelNumber", saved["LevelNumber"]}}
+                                 .dump();
         EXPECT_TRUE(backup == R"({"CharacterName":"Dog","LevelNumber":1.0})" ||
                     backup == R"({"CharacterName":"Grandpa","LevelNumber":2.0})")
             << backup;

@@ -21,8 +21,10 @@ TEST_F(GlobalVariablesTest, TheGamesGlobalsStartAtTheirDefinedDefaults) {
         bool saved;
     };
     const Expected expected[] = {
-        {"LevelNumber", 0.0f, true},   {"CharacterName", "James", true}, {"Player", nullptr, false},
-        {"CurrentLevel", 0.0f, false}, {"RetryCount", 0.0f, false},
+        {"LevelNumber", 0.0f, true},        {"CharacterName", "James", true},
+        {"HighestLevelNumber", 0.0f, true}, {"CompletedLevels", "", true},
+        {"Player", nullptr, false},         {"CurrentLevel", 0.0f, false},
+        {"RetryCount", 0.0f, false},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);

@@ -1,0 +1,53 @@
+#include "app/BootLaunch.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/assets/Project.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/flow/LaunchRequest.h"
+#include "game/flow/StartScene.h"
+
+namespace app {
+namespace {
+
+// The boot loads a profile, which answers in a later frame; a boot that has not finished by
+// then never will.
+constexpr int kMostBootFrames = 600;
+
+}  // namespace
+
+engine::Status OpenThroughBoot(engine::Engine& engine, const std::string& scene) {
+    engine::SceneManager& scenes = engine.Scenes();
+    std::optional<int> index = engine.GetProject().SceneIndex(scene);
+    if (scene.empty() || (index && *index == 0))
+        return scenes.LoadScene(0);
+    if (!index && !std::filesystem::exists(scene))
+        return engine::Status::Error("no scene \"" + scene +
+                                     "\" in the build list and no such file");
+    if (engine::Status status = scenes.LoadScene(0); !status)
+        return status;
+    scenes.ApplyPendingLoad();
+    // A project whose first scene is no boot (a test's, a showcase's) opens the scene itself.
+    if (engine.GetWorld().FindAll<game::StartScene>().empty())
+        return index ? scenes.LoadScene(scene) : scenes.LoadSceneFile(scene);
+    engine.AddSubsystem(std::make_unique<game::LaunchRequest>(scene));
+    return {};
+}
+
+engine::Status FinishBoot(engine::Engine& engine) {
+    game::LaunchRequest* request = engine.GetSubsystem<game::LaunchRequest>();
+    if (!request)
+        return {};
+    for (int frame = 0; frame < kMostBootFrames && !request->Opened(); ++frame)
+        engine.RunHeadlessFrames(1);
+    if (!request->Opened())
+        return engine::Status::Error("the boot scene did not open \"" + request->Scene() + "\"");
+    // The scene asked for replaced the boot at the end of the frame that asked for it.
+    return request->Result();
+}
+
+}  // namespace app

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "game/actions/ActionComponents.h"
 #include "game/camera/CameraComponents.h"
 #include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectComponents.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // The player character keeps every setting of the toolkit's.
     toolkit::RegisterToolkitComponents(registry);
     toolkit::RegisterCharacterComponents(registry);
+    RegisterActionTypes();
     RegisterMechanismComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);

@@ -5,13 +5,18 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/ColorCodec.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenLabel.h"
 #include "game/commands/ButtonSymbolTarget.h"
 #include "game/commands/MovementManager.h"
+#include "game/controls/ButtonArrow4.h"
 #include "game/controls/ButtonObjectArrow.h"
 #include "game/controls/ButtonObjectBase.h"
 #include "game/controls/ButtonObjectDash.h"
 #include "game/controls/ButtonObjectSwitch.h"
 #include "game/controls/ButtonObjectSymbol.h"
+#include "game/controls/WalkLightBox.h"
 
 namespace game {
 namespace {
@@ -52,6 +57,17 @@ void RegisterButtonObjectComponents(engine::ComponentRegistry& registry) {
         .Field("player", &ButtonObjectSwitch::player)
         .Field("particle", &ButtonObjectSwitch::particle);
     registry.AddComponent<ButtonSymbolTarget>("ButtonSymbolTarget");
+    registry.AddComponent<ButtonArrow4>("ButtonArrow4")
+        .Inherits(base.Record())
+        .Field("arrowRenderers", &ButtonArrow4::arrowRenderers)
+        .Field("matOff", &ButtonArrow4::matOff)
+        .Field("matOn", &ButtonArrow4::matOn)
+        .Field("matPressed", &ButtonArrow4::matPressed)
+        .Field("player", &ButtonArrow4::player);
+    registry.AddComponent<WalkLightBox>("WalkLightBox")
+        .Field("walkText", &WalkLightBox::walkText)
+        .Field("matOff", &WalkLightBox::matOff)
+        .Field("matOn", &WalkLightBox::matOn);
 }
 
 }  // namespace game

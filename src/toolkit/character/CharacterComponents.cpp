@@ -6,6 +6,7 @@
 #include "toolkit/animation/CharacterState.h"
 #include "toolkit/animation/ModelPart.h"
 #include "toolkit/character/Character.h"
+#include "toolkit/character/NavigationMarker.h"
 #include "toolkit/character/PlayerCharacter.h"
 
 namespace toolkit {
@@ -20,6 +21,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
     CharacterModel::Register(registry);
     ModelPart::Register(registry);
     CharacterState::Register(registry);
+    NavigationMarker::Register(registry);
 }
 
 }  // namespace toolkit

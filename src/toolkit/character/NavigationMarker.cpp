@@ -1,0 +1,12 @@
+#include "toolkit/character/NavigationMarker.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace toolkit {
+
+void NavigationMarker::Register(engine::ComponentRegistry& registry) {
+    registry.AddComponent<NavigationMarker>("NavigationMarker")
+        .Field("stopThreshold", &NavigationMarker::stopThreshold);
+}
+
+}  // namespace toolkit

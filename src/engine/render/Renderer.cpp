@@ -141,7 +141,36 @@ struct Renderer::FrameBuilder {
     std::vector<FontAtlas::Quad> quads;
     std::vector<ScreenItem> screenItems;
 
+    // The main camera's placement for this frame.
+    struct FrameView {
+        float aspect = 1.0f;
+        glm::vec3 cameraPosition{0.0f};
+        glm::quat cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
+    };
+    // The box, in the light's view space, that shadow casters must touch.
+    struct ShadowVolume {
+        bool enabled = false;
+        glm::mat4 lightView{1.0f};
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+
+        bool Reaches(const glm::vec3& center, float radius) const;
+    };
+
     void Build(Renderer& renderer, bool drawing);
+    FrameView SetUpView(const Camera& camera, glm::vec2 screen);
+    ShadowVolume SetUpLight(const DirectionalLight* light, const Camera& camera,
+                            const FrameView& view);
+    void SetUpAmbient(const Renderer& renderer, const Camera& camera);
+    // Visibility of every renderer; when drawing, its instance in the buckets of its passes.
+    void CollectRenderers(Renderer& renderer, const FrameView& view, const ShadowVolume& shadow,
+                          bool drawing);
+    static InstanceData Instance(const glm::mat4& model, const Material& material,
+                                 bool receiveShadows);
+    void AppendBuckets(std::vector<InstanceData> (&buckets)[kPrimitiveMeshCount],
+                       std::vector<MeshBatch>& batches);
+    void AppendBatches();
     void AddText(TextMesh& text);
     void AddParticles(const ParticleSystem& system, const glm::vec3& right, const glm::vec3& up);
     void AddScreenItems(Renderer& renderer);
@@ -152,8 +181,7 @@ struct Renderer::FrameBuilder {
 };
 
 void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
-    Stats& stats = renderer.stats_;
-    stats = Stats();
+    renderer.stats_ = Stats();
     list.Clear();
     Camera* camera = renderer.MainCamera();
     if (!camera) {
@@ -164,68 +192,95 @@ void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
             AddScreenItems(renderer);
         return;
     }
-
-    glm::vec2 screen = glm::vec2(renderer.screenSize_);
-    float aspect = screen.x / std::max(screen.y, 1.0f);
-    glm::mat4 view = camera->ViewMatrix();
-    glm::mat4 projection = camera->ProjectionMatrix(aspect);
-    list.viewProjection = projection * view;
-    const Transform& cameraTransform = camera->GetTransform();
-    glm::vec3 cameraPosition = cameraTransform.Position();
-    glm::quat cameraRotation = cameraTransform.Rotation();
-    glm::vec3 cameraForward = cameraRotation * glm::vec3(0, 0, 1);
-    list.cameraPosition = cameraPosition;
-    Frustum frustum(list.viewProjection);
-
-    // Light and shadow volume.
+    FrameView view = SetUpView(*camera, glm::vec2(renderer.screenSize_));
     DirectionalLight* light = drawing ? FirstActive(renderer.lights_) : nullptr;
-    bool shadows =
-        light && light->shadows != DirectionalLight::Shadows::None && light->shadowStrength > 0.0f;
-    glm::mat4 lightView(1.0f);
-    glm::vec3 shadowMin(0.0f), shadowMax(0.0f);
+    ShadowVolume shadow = SetUpLight(light, *camera, view);
+    SetUpAmbient(renderer, *camera);
+    CollectRenderers(renderer, view, shadow, drawing);
+    if (!drawing)
+        return;
+    AppendBatches();
+    for (TextMesh* text : renderer.texts_)
+        if (text->IsActiveAndEnabled())
+            AddText(*text);
+    glm::vec3 right = view.cameraRotation * glm::vec3(1, 0, 0);
+    glm::vec3 up = view.cameraRotation * glm::vec3(0, 1, 0);
+    for (ParticleSystem* system : renderer.particleSystems_)
+        if (system->IsActiveAndEnabled())
+            AddParticles(*system, right, up);
+    AddScreenItems(renderer);
+}
+
+Renderer::FrameBuilder::FrameView Renderer::FrameBuilder::SetUpView(const Camera& camera,
+                                                                    glm::vec2 screen) {
+    FrameView view;
+    view.aspect = screen.x / std::max(screen.y, 1.0f);
+    list.viewProjection = camera.ProjectionMatrix(view.aspect) * camera.ViewMatrix();
+    const Transform& cameraTransform = camera.GetTransform();
+    view.cameraPosition = cameraTransform.Position();
+    view.cameraRotation = cameraTransform.Rotation();
+    view.cameraForward = view.cameraRotation * glm::vec3(0, 0, 1);
+    list.cameraPosition = view.cameraPosition;
+    return view;
+}
+
+Renderer::FrameBuilder::ShadowVolume Renderer::FrameBuilder::SetUpLight(
+    const DirectionalLight* light, const Camera& camera, const FrameView& view) {
+    ShadowVolume shadow;
     if (light) {
         list.lightDirection = light->Direction();
         list.lightColor = ToLinear(glm::vec3(light->color)) * light->intensity;
     } else {
         list.lightColor = glm::vec3(0.0f);
     }
-    if (shadows) {
-        lightView = glm::inverse(glm::mat4_cast(light->GetTransform().Rotation()));
-        float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-        float depths[2] = {camera->nearClipPlane,
-                           std::min(camera->farClipPlane, light->shadowDistance)};
-        bool first = true;
-        for (float depth : depths) {
-            for (float x : {-1.0f, 1.0f}) {
-                for (float y : {-1.0f, 1.0f}) {
-                    glm::vec3 corner =
-                        cameraPosition + cameraRotation * glm::vec3(x * tanHalf * aspect * depth,
-                                                                    y * tanHalf * depth, depth);
-                    glm::vec3 inLight = glm::vec3(lightView * glm::vec4(corner, 1.0f));
-                    shadowMin = first ? inLight : glm::min(shadowMin, inLight);
-                    shadowMax = first ? inLight : glm::max(shadowMax, inLight);
-                    first = false;
-                }
+    shadow.enabled =
+        light && light->shadows != DirectionalLight::Shadows::None && light->shadowStrength > 0.0f;
+    if (!shadow.enabled)
+        return shadow;
+    shadow.lightView = glm::inverse(glm::mat4_cast(light->GetTransform().Rotation()));
+    float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    float depths[2] = {camera.nearClipPlane, std::min(camera.farClipPlane, light->shadowDistance)};
+    bool first = true;
+    for (float depth : depths) {
+        for (float x : {-1.0f, 1.0f}) {
+            for (float y : {-1.0f, 1.0f}) {
+                glm::vec3 corner =
+                    view.cameraPosition +
+                    view.cameraRotation *
+                        glm::vec3(x * tanHalf * view.aspect * depth, y * tanHalf * depth, depth);
+                glm::vec3 inLight = glm::vec3(shadow.lightView * glm::vec4(corner, 1.0f));
+                shadow.min = first ? inLight : glm::min(shadow.min, inLight);
+                shadow.max = first ? inLight : glm::max(shadow.max, inLight);
+                first = false;
             }
         }
-        shadowMin.z -= kShadowCasterReach;
-        // Whole texels only, so the shadow edges do not crawl as the camera follows.
-        float texel = std::max(shadowMax.x - shadowMin.x, shadowMax.y - shadowMin.y) /
-                      GpuRenderer::kShadowMapSize;
-        texel = std::max(texel, 1e-4f);
-        shadowMin = glm::vec3(glm::floor(glm::vec2(shadowMin) / texel) * texel, shadowMin.z);
-        shadowMax = glm::vec3(shadowMin.x + texel * GpuRenderer::kShadowMapSize,
-                              shadowMin.y + texel * GpuRenderer::kShadowMapSize, shadowMax.z);
-        glm::mat4 lightProjection = glm::orthoLH_NO(shadowMin.x, shadowMax.x, shadowMin.y,
-                                                    shadowMax.y, shadowMin.z, shadowMax.z);
-        list.lightViewProjection = lightProjection * lightView;
-        list.shadowMode = light->shadows == DirectionalLight::Shadows::Soft ? 2 : 1;
-        list.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-        list.shadowRadiusTexels = std::clamp(light->shadowSoftness / texel, 1.0f, 12.0f);
-        list.shadowNormalOffset = texel * 1.5f;
     }
+    shadow.min.z -= kShadowCasterReach;
+    // Whole texels only, so the shadow edges do not crawl as the camera follows.
+    float texel = std::max(shadow.max.x - shadow.min.x, shadow.max.y - shadow.min.y) /
+                  GpuRenderer::kShadowMapSize;
+    texel = std::max(texel, 1e-4f);
+    shadow.min = glm::vec3(glm::floor(glm::vec2(shadow.min) / texel) * texel, shadow.min.z);
+    shadow.max = glm::vec3(shadow.min.x + texel * GpuRenderer::kShadowMapSize,
+                           shadow.min.y + texel * GpuRenderer::kShadowMapSize, shadow.max.z);
+    glm::mat4 lightProjection = glm::orthoLH_NO(shadow.min.x, shadow.max.x, shadow.min.y,
+                                                shadow.max.y, shadow.min.z, shadow.max.z);
+    list.lightViewProjection = lightProjection * shadow.lightView;
+    list.shadowMode = light->shadows == DirectionalLight::Shadows::Soft ? 2 : 1;
+    list.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+    list.shadowRadiusTexels = std::clamp(light->shadowSoftness / texel, 1.0f, 12.0f);
+    list.shadowNormalOffset = texel * 1.5f;
+    return shadow;
+}
 
-    // Ambient light, fog and background.
+bool Renderer::FrameBuilder::ShadowVolume::Reaches(const glm::vec3& center, float radius) const {
+    glm::vec3 inLight = glm::vec3(lightView * glm::vec4(center, 1.0f));
+    return inLight.x + radius >= min.x && inLight.x - radius <= max.x &&
+           inLight.y + radius >= min.y && inLight.y - radius <= max.y &&
+           inLight.z - radius <= max.z && inLight.z + radius >= min.z;
+}
+
+void Renderer::FrameBuilder::SetUpAmbient(const Renderer& renderer, const Camera& camera) {
     const SceneLighting* lighting = FirstActive(renderer.lightings_);
     if (!lighting)
         lighting = &defaultLighting;
@@ -235,16 +290,20 @@ void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
     list.fogMode = lighting->fogEnabled ? static_cast<int>(lighting->fogMode) : 0;
     list.fogColor = ToLinear(glm::vec3(lighting->fogColor));
     list.fogParams = {lighting->fogStart, lighting->fogEnd, lighting->fogDensity};
-    list.backgroundBottom = glm::vec3(camera->backgroundColor);
+    list.backgroundBottom = glm::vec3(camera.backgroundColor);
     list.backgroundTop =
-        camera->backgroundGradient ? glm::vec3(camera->backgroundTopColor) : list.backgroundBottom;
+        camera.backgroundGradient ? glm::vec3(camera.backgroundTopColor) : list.backgroundBottom;
+}
 
-    // Renderers: visibility, then instances by pass and mesh.
+void Renderer::FrameBuilder::CollectRenderers(Renderer& renderer, const FrameView& view,
+                                              const ShadowVolume& shadow, bool drawing) {
     for (auto& bucket : opaque)
         bucket.clear();
     for (auto& bucket : casters)
         bucket.clear();
     blended.clear();
+    Stats& stats = renderer.stats_;
+    Frustum frustum(list.viewProjection);
     const Material* fallback = renderer.fallbackMaterial_.get();
     for (MeshRenderer* meshRenderer : renderer.meshRenderers_) {
         if (!meshRenderer->IsActiveAndEnabled()) {
@@ -269,51 +328,53 @@ void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
         if (!material)
             material = fallback;
         bool transparent = material->IsTransparent();
-        bool casts = shadows && meshRenderer->castShadows && !transparent;
-        if (casts) {
-            glm::vec3 inLight = glm::vec3(lightView * glm::vec4(center, 1.0f));
-            casts = inLight.x + radius >= shadowMin.x && inLight.x - radius <= shadowMax.x &&
-                    inLight.y + radius >= shadowMin.y && inLight.y - radius <= shadowMax.y &&
-                    inLight.z - radius <= shadowMax.z && inLight.z + radius >= shadowMin.z;
-        }
+        bool casts = shadow.enabled && meshRenderer->castShadows && !transparent &&
+                     shadow.Reaches(center, radius);
         if (!visible && !casts)
             continue;
-        InstanceData data;
-        data.model = model;
-        data.color = glm::vec4(ToLinear(glm::vec3(material->color)), material->color.w);
-        data.emission = material->EmissionEnabled()
-                            ? glm::vec4(EmissionToLinear(glm::vec3(material->emissionColor)), 0.0f)
-                            : glm::vec4(0.0f);
-        data.params = {material->smoothness, meshRenderer->receiveShadows ? 1.0f : 0.0f,
-                       material->unlit ? 1.0f : 0.0f, std::max(material->bevel, 0.0f)};
+        InstanceData data = Instance(model, *material, meshRenderer->receiveShadows);
         int mesh = static_cast<int>(meshRenderer->mesh);
         if (casts)
             casters[mesh].push_back(data);
         if (!visible)
             continue;
         if (transparent) {
-            blended.push_back(
-                {glm::dot(center - cameraPosition, cameraForward), meshRenderer->mesh, data});
+            blended.push_back({glm::dot(center - view.cameraPosition, view.cameraForward),
+                               meshRenderer->mesh, data});
         } else {
             opaque[mesh].push_back(data);
         }
     }
-    if (!drawing)
-        return;
+}
 
-    auto appendBuckets = [&](std::vector<InstanceData>(&buckets)[kPrimitiveMeshCount],
-                             std::vector<MeshBatch>& batches) {
-        for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
-            if (buckets[mesh].empty())
-                continue;
-            batches.push_back({static_cast<PrimitiveMesh>(mesh),
-                               static_cast<uint32_t>(list.instances.size()),
-                               static_cast<uint32_t>(buckets[mesh].size())});
-            list.instances.insert(list.instances.end(), buckets[mesh].begin(), buckets[mesh].end());
-        }
-    };
-    appendBuckets(opaque, list.opaque);
-    appendBuckets(casters, list.shadowCasters);
+InstanceData Renderer::FrameBuilder::Instance(const glm::mat4& model, const Material& material,
+                                              bool receiveShadows) {
+    InstanceData data;
+    data.model = model;
+    data.color = glm::vec4(ToLinear(glm::vec3(material.color)), material.color.w);
+    data.emission = material.EmissionEnabled()
+                        ? glm::vec4(EmissionToLinear(glm::vec3(material.emissionColor)), 0.0f)
+                        : glm::vec4(0.0f);
+    data.params = {material.smoothness, receiveShadows ? 1.0f : 0.0f, material.unlit ? 1.0f : 0.0f,
+                   std::max(material.bevel, 0.0f)};
+    return data;
+}
+
+void Renderer::FrameBuilder::AppendBuckets(
+    std::vector<InstanceData> (&buckets)[kPrimitiveMeshCount], std::vector<MeshBatch>& batches) {
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        if (buckets[mesh].empty())
+            continue;
+        batches.push_back({static_cast<PrimitiveMesh>(mesh),
+                           static_cast<uint32_t>(list.instances.size()),
+                           static_cast<uint32_t>(buckets[mesh].size())});
+        list.instances.insert(list.instances.end(), buckets[mesh].begin(), buckets[mesh].end());
+    }
+}
+
+void Renderer::FrameBuilder::AppendBatches() {
+    AppendBuckets(opaque, list.opaque);
+    AppendBuckets(casters, list.shadowCasters);
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Blended& a, const Blended& b) { return a.depth > b.depth; });
     for (const Blended& item : blended) {
@@ -325,16 +386,6 @@ void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
         list.instances.push_back(item.data);
         ++list.transparent.back().count;
     }
-
-    for (TextMesh* text : renderer.texts_)
-        if (text->IsActiveAndEnabled())
-            AddText(*text);
-    glm::vec3 right = cameraRotation * glm::vec3(1, 0, 0);
-    glm::vec3 up = cameraRotation * glm::vec3(0, 1, 0);
-    for (ParticleSystem* system : renderer.particleSystems_)
-        if (system->IsActiveAndEnabled())
-            AddParticles(*system, right, up);
-    AddScreenItems(renderer);
 }
 
 void Renderer::FrameBuilder::AddText(TextMesh& text) {

@@ -312,10 +312,6 @@ void Impl::RecordTransform(Proxy& proxy) {
 
 void Impl::Build(Proxy& proxy) {
     listsDirty = true;
-    Collider& collider = *proxy.collider;
-    Object& object = collider.GetObject();
-    Transform& transform = collider.GetTransform();
-
     bool keepMotion = proxy.rigid && proxy.kind == ProxyKind::Dynamic;
     btVector3 linear = keepMotion ? proxy.rigid->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 angular = keepMotion ? proxy.rigid->getAngularVelocity() : btVector3(0, 0, 0);
@@ -327,47 +323,13 @@ void Impl::Build(Proxy& proxy) {
     if (proxy.body)
         proxy.body->proxy_ = nullptr;
 
-    proxy.shape = collider.LocalShape();
-    proxy.isTrigger = !proxy.controller && collider.isTrigger;
-    proxy.layer = object.Layer();
-    proxy.collidesWith = LayerRow(proxy.layer);
-    proxy.flagged = collider.modifiableContacts;
-    proxy.scale = transform.LossyScale();
-    proxy.world = ScaleShape(proxy.shape, proxy.scale);
-    std::string badShape = DescribeBadShape(proxy.shape);
-    if (!badShape.empty() && badShape != proxy.shapeError)
-        Log::Error(object.Path() + ": " + collider.TypeName() + " " + badShape);
-    proxy.shapeError = badShape;
-
-    proxy.body = PrimaryBodyFor(proxy);
-    if (proxy.controller) {
-        proxy.kind = ProxyKind::Controller;
-    } else if (proxy.isTrigger) {
-        proxy.kind = ProxyKind::Trigger;
-        proxy.moving = proxy.everMoved || collider.AttachedRigidBody() != nullptr;
-    } else if (proxy.body) {
-        proxy.settings = SettingsOf(*proxy.body);
-        proxy.kind = proxy.settings.kinematic ? ProxyKind::Kinematic : ProxyKind::Dynamic;
-    } else {
-        proxy.kind = proxy.everMoved ? ProxyKind::Moved : ProxyKind::Static;
-    }
+    ReadColliderSettings(proxy);
     // A collider that stops or starts being a trigger leaves the volumes it was part of.
     if (wasTrigger != (proxy.kind == ProxyKind::Trigger))
         CollectExits(proxy, triggerEvents);
 
     proxy.btShape = MakeShape(proxy.world);
-    glm::vec3 position = transform.Position();
-    glm::quat rotation = transform.Rotation();
-    if (!IsFinite(position) || !IsFinite(rotation)) {
-        if (!proxy.poseErrorLogged)
-            Log::Error(object.Path() +
-                       ": the transform is not finite; physics places the collider at the origin");
-        proxy.poseErrorLogged = true;
-        position = glm::vec3(0.0f);
-        rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    }
-    btTransform pose = ShapePose(proxy.world, position, rotation);
-
+    btTransform pose = BuildPose(proxy);
     if (proxy.kind == ProxyKind::Trigger) {
         auto ghost = std::make_unique<btGhostObject>();
         ghost->setCollisionShape(proxy.btShape.get());
@@ -375,48 +337,7 @@ void Impl::Build(Proxy& proxy) {
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
         proxy.object = std::move(ghost);
     } else {
-        float mass = 0.0f;
-        btVector3 inertia(0, 0, 0);
-        if (proxy.kind == ProxyKind::Dynamic) {
-            mass = proxy.settings.mass;
-            std::string bad;
-            if (!(mass > 0.0f) || !std::isfinite(mass)) {
-                bad = "RigidBody mass " + std::to_string(mass) + " is not positive; 1 is used";
-                mass = 1.0f;
-            }
-            if (!bad.empty() && bad != proxy.bodyError)
-                Log::Error(object.Path() + ": " + bad);
-            proxy.bodyError = bad;
-            proxy.btShape->calculateLocalInertia(mass, inertia);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.btShape.get(), inertia);
-        info.m_friction = kFriction;
-        info.m_linearDamping = Fraction(proxy.settings.drag);
-        info.m_angularDamping = Fraction(proxy.settings.angularDrag);
-        auto rigid = std::make_unique<btRigidBody>(info);
-        if (proxy.kind == ProxyKind::Dynamic) {
-            // Bodies never sleep: a sleeping body would float when its support moves away.
-            rigid->setActivationState(DISABLE_DEACTIVATION);
-            const BodySettings& settings = proxy.settings;
-            rigid->setLinearFactor(btVector3(settings.lockPosition.x ? 0 : 1,
-                                             settings.lockPosition.y ? 0 : 1,
-                                             settings.lockPosition.z ? 0 : 1));
-            rigid->setAngularFactor(btVector3(settings.lockRotation.x ? 0 : 1,
-                                              settings.lockRotation.y ? 0 : 1,
-                                              settings.lockRotation.z ? 0 : 1));
-            if (!settings.gravity) {
-                rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-                rigid->setGravity(btVector3(0, 0, 0));
-            }
-            float smallest = SmallestHalfSize(proxy.world);
-            rigid->setCcdMotionThreshold(smallest * 0.5f);
-            rigid->setCcdSweptSphereRadius(smallest * 0.8f);
-        } else if (proxy.kind != ProxyKind::Static) {
-            rigid->setCollisionFlags(
-                (rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                btCollisionObject::CF_KINEMATIC_OBJECT);
-            rigid->setActivationState(DISABLE_DEACTIVATION);
-        }
+        std::unique_ptr<btRigidBody> rigid = MakeRigidBody(proxy);
         proxy.rigid = rigid.get();
         proxy.object = std::move(rigid);
     }
@@ -442,6 +363,96 @@ void Impl::Build(Proxy& proxy) {
     AddToWorld(proxy);
     RecordTransform(proxy);
     proxy.needsBuild = false;
+}
+
+void Impl::ReadColliderSettings(Proxy& proxy) {
+    Collider& collider = *proxy.collider;
+    Object& object = collider.GetObject();
+    proxy.shape = collider.LocalShape();
+    proxy.isTrigger = !proxy.controller && collider.isTrigger;
+    proxy.layer = object.Layer();
+    proxy.collidesWith = LayerRow(proxy.layer);
+    proxy.flagged = collider.modifiableContacts;
+    proxy.scale = collider.GetTransform().LossyScale();
+    proxy.world = ScaleShape(proxy.shape, proxy.scale);
+    std::string badShape = DescribeBadShape(proxy.shape);
+    if (!badShape.empty() && badShape != proxy.shapeError)
+        Log::Error(object.Path() + ": " + collider.TypeName() + " " + badShape);
+    proxy.shapeError = badShape;
+
+    proxy.body = PrimaryBodyFor(proxy);
+    if (proxy.controller) {
+        proxy.kind = ProxyKind::Controller;
+    } else if (proxy.isTrigger) {
+        proxy.kind = ProxyKind::Trigger;
+        proxy.moving = proxy.everMoved || collider.AttachedRigidBody() != nullptr;
+    } else if (proxy.body) {
+        proxy.settings = SettingsOf(*proxy.body);
+        proxy.kind = proxy.settings.kinematic ? ProxyKind::Kinematic : ProxyKind::Dynamic;
+    } else {
+        proxy.kind = proxy.everMoved ? ProxyKind::Moved : ProxyKind::Static;
+    }
+}
+
+btTransform Impl::BuildPose(Proxy& proxy) {
+    const Transform& transform = proxy.collider->GetTransform();
+    glm::vec3 position = transform.Position();
+    glm::quat rotation = transform.Rotation();
+    if (!IsFinite(position) || !IsFinite(rotation)) {
+        if (!proxy.poseErrorLogged)
+            Log::Error(proxy.collider->GetObject().Path() +
+                       ": the transform is not finite; physics places the collider at the origin");
+        proxy.poseErrorLogged = true;
+        position = glm::vec3(0.0f);
+        rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    return ShapePose(proxy.world, position, rotation);
+}
+
+std::unique_ptr<btRigidBody> Impl::MakeRigidBody(Proxy& proxy) {
+    float mass = 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (proxy.kind == ProxyKind::Dynamic) {
+        mass = proxy.settings.mass;
+        std::string bad;
+        if (!(mass > 0.0f) || !std::isfinite(mass)) {
+            bad = "RigidBody mass " + std::to_string(mass) + " is not positive; 1 is used";
+            mass = 1.0f;
+        }
+        if (!bad.empty() && bad != proxy.bodyError)
+            Log::Error(proxy.collider->GetObject().Path() + ": " + bad);
+        proxy.bodyError = bad;
+        proxy.btShape->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, proxy.btShape.get(), inertia);
+    info.m_friction = kFriction;
+    info.m_linearDamping = Fraction(proxy.settings.drag);
+    info.m_angularDamping = Fraction(proxy.settings.angularDrag);
+    auto rigid = std::make_unique<btRigidBody>(info);
+    if (proxy.kind == ProxyKind::Dynamic) {
+        // Bodies never sleep: a sleeping body would float when its support moves away.
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+        const BodySettings& settings = proxy.settings;
+        rigid->setLinearFactor(btVector3(settings.lockPosition.x ? 0 : 1,
+                                         settings.lockPosition.y ? 0 : 1,
+                                         settings.lockPosition.z ? 0 : 1));
+        rigid->setAngularFactor(btVector3(settings.lockRotation.x ? 0 : 1,
+                                          settings.lockRotation.y ? 0 : 1,
+                                          settings.lockRotation.z ? 0 : 1));
+        if (!settings.gravity) {
+            rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rigid->setGravity(btVector3(0, 0, 0));
+        }
+        float smallest = SmallestHalfSize(proxy.world);
+        rigid->setCcdMotionThreshold(smallest * 0.5f);
+        rigid->setCcdSweptSphereRadius(smallest * 0.8f);
+    } else if (proxy.kind != ProxyKind::Static) {
+        rigid->setCollisionFlags(
+            (rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+            btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+    }
+    return rigid;
 }
 
 void Impl::AddToWorld(Proxy& proxy) {

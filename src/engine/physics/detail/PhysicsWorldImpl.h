@@ -275,6 +275,11 @@ struct Impl {
     void RefreshLists();
     // (Re)creates a proxy's Bullet object from its component, at its transform's pose.
     void Build(Proxy& proxy);
+    // The parts of Build: the collider's shape, layer and kind; the pose it starts at; the
+    // Bullet body of a solid proxy.
+    void ReadColliderSettings(Proxy& proxy);
+    btTransform BuildPose(Proxy& proxy);
+    std::unique_ptr<btRigidBody> MakeRigidBody(Proxy& proxy);
     void AddToWorld(Proxy& proxy);
     void RemoveFromWorld(Proxy& proxy);
     // A fresh Bullet world with every proxy to be built again (a scene load).

@@ -186,7 +186,19 @@ DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
         return counts;
     UploadAtlas(atlas);
     Stream(instanceBuffer_, list.instances);
+    DrawShadowPass(list, counts);
+    DrawBackground(list, counts);
+    DrawViewPasses(list, counts);
+    targets_.Resolve();
+    DrawScreenItems(list, counts);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    counts.drawCalls += counts.shadowMeshDraws + counts.viewMeshDraws;
+    return counts;
+}
 
+void GpuRenderer::DrawShadowPass(const DrawList& list, DrawCounts& counts) {
     // The light's view of the shadow casters.
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.ShadowFramebuffer());
     glViewport(0, 0, targets_.ShadowMapSize(), targets_.ShadowMapSize());
@@ -195,21 +207,22 @@ DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (list.shadowMode != 0 && !list.shadowCasters.empty()) {
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.1f, 2.0f);
-        depthShader_.Use();
-        depthShader_.Set("uLightViewProjection", list.lightViewProjection);
-        for (const MeshBatch& batch : list.shadowCasters) {
-            meshes_[static_cast<int>(batch.mesh)].DrawInstanced(instanceBuffer_, batch.first,
-                                                                batch.count);
-            ++counts.shadowMeshDraws;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    if (list.shadowMode == 0 || list.shadowCasters.empty())
+        return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.1f, 2.0f);
+    depthShader_.Use();
+    depthShader_.Set("uLightViewProjection", list.lightViewProjection);
+    for (const MeshBatch& batch : list.shadowCasters) {
+        meshes_[static_cast<int>(batch.mesh)].DrawInstanced(instanceBuffer_, batch.first,
+                                                            batch.count);
+        ++counts.shadowMeshDraws;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
-    // The view.
+void GpuRenderer::DrawBackground(const DrawList& list, DrawCounts& counts) {
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
     glViewport(0, 0, targets_.Width(), targets_.Height());
     glClearColor(list.backgroundBottom.x, list.backgroundBottom.y, list.backgroundBottom.z, 1.0f);
@@ -221,7 +234,9 @@ DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts.drawCalls;
+}
 
+void GpuRenderer::DrawViewPasses(const DrawList& list, DrawCounts& counts) {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -232,86 +247,88 @@ DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
     glActiveTexture(GL_TEXTURE0);
-    auto drawMeshes = [&](const std::vector<MeshBatch>& batches) {
-        for (const MeshBatch& batch : batches) {
-            meshShader_.Set("uBoxEdges", batch.mesh == PrimitiveMesh::Cube ? 1 : 0);
-            const GpuMesh& mesh = meshes_[static_cast<int>(batch.mesh)];
-            mesh.DrawInstanced(instanceBuffer_, batch.first, batch.count);
-            ++counts.viewMeshDraws;
-            counts.triangles += static_cast<long long>(mesh.IndexCount() / 3) * batch.count;
-        }
-    };
     glDisable(GL_BLEND);
-    drawMeshes(list.opaque);
+    DrawMeshes(list.opaque, counts);
 
     // Sprites share one buffer: world text, then blended and additive particles.
-    std::vector<SpriteVertex>& sprites = sprites_;
-    sprites.clear();
     size_t textCount = list.worldText.size();
     size_t blendedCount = list.blendedParticles.size();
-    size_t additiveCount = list.additiveParticles.size();
-    if (textCount + blendedCount + additiveCount > 0) {
-        sprites.reserve(textCount + blendedCount + additiveCount);
-        sprites.insert(sprites.end(), list.worldText.begin(), list.worldText.end());
-        sprites.insert(sprites.end(), list.blendedParticles.begin(), list.blendedParticles.end());
-        sprites.insert(sprites.end(), list.additiveParticles.begin(), list.additiveParticles.end());
-        Stream(spriteBuffer_, sprites);
-    }
-    auto drawSprites = [&](size_t first, size_t count, bool additive) {
-        if (count == 0)
-            return;
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        UseBlending(additive);
-        spriteShader_.Use();
-        spriteShader_.Set("uViewProjection", list.viewProjection);
-        spriteShader_.Set("uCameraPosition", list.cameraPosition);
-        spriteShader_.Set("uAtlas", 0);
-        spriteShader_.Set("uFogMode", list.fogMode);
-        spriteShader_.Set("uFogColor", list.fogColor);
-        spriteShader_.Set("uFogParams", list.fogParams);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-        glBindVertexArray(spriteVao_);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
-        ++counts.drawCalls;
-    };
-    drawSprites(0, textCount, false);
-
+    StreamSprites(list);
+    DrawSprites(list, 0, textCount, false, counts);
     if (!list.transparent.empty()) {
         glEnable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         UseBlending(false);
         meshShader_.Use();
-        drawMeshes(list.transparent);
+        DrawMeshes(list.transparent, counts);
     }
-    drawSprites(textCount, blendedCount, false);
-    drawSprites(textCount + blendedCount, additiveCount, true);
+    DrawSprites(list, textCount, blendedCount, false, counts);
+    DrawSprites(list, textCount + blendedCount, list.additiveParticles.size(), true, counts);
     glDepthMask(GL_TRUE);
+}
 
-    targets_.Resolve();
-
-    // Screen items over the resolved picture: their own edges are smoothed in the shader.
-    if (!list.screen.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, targets_.ResolvedFramebuffer());
-        glViewport(0, 0, targets_.Width(), targets_.Height());
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        UseBlending(false);
-        Stream(screenBuffer_, list.screen);
-        screenShader_.Use();
-        screenShader_.Set("uScreenSize", glm::vec2(static_cast<float>(targets_.Width()),
-                                                   static_cast<float>(targets_.Height())));
-        screenShader_.Set("uAtlas", 0);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-        glBindVertexArray(screenVao_);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.screen.size()));
-        ++counts.drawCalls;
+void GpuRenderer::DrawMeshes(const std::vector<MeshBatch>& batches, DrawCounts& counts) {
+    for (const MeshBatch& batch : batches) {
+        meshShader_.Set("uBoxEdges", batch.mesh == PrimitiveMesh::Cube ? 1 : 0);
+        const GpuMesh& mesh = meshes_[static_cast<int>(batch.mesh)];
+        mesh.DrawInstanced(instanceBuffer_, batch.first, batch.count);
+        ++counts.viewMeshDraws;
+        counts.triangles += static_cast<long long>(mesh.IndexCount() / 3) * batch.count;
     }
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    counts.drawCalls += counts.shadowMeshDraws + counts.viewMeshDraws;
-    return counts;
+}
+
+void GpuRenderer::StreamSprites(const DrawList& list) {
+    std::vector<SpriteVertex>& sprites = sprites_;
+    sprites.clear();
+    size_t total =
+        list.worldText.size() + list.blendedParticles.size() + list.additiveParticles.size();
+    if (total == 0)
+        return;
+    sprites.reserve(total);
+    sprites.insert(sprites.end(), list.worldText.begin(), list.worldText.end());
+    sprites.insert(sprites.end(), list.blendedParticles.begin(), list.blendedParticles.end());
+    sprites.insert(sprites.end(), list.additiveParticles.begin(), list.additiveParticles.end());
+    Stream(spriteBuffer_, sprites);
+}
+
+void GpuRenderer::DrawSprites(const DrawList& list, size_t first, size_t count, bool additive,
+                              DrawCounts& counts) {
+    if (count == 0)
+        return;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    UseBlending(additive);
+    spriteShader_.Use();
+    spriteShader_.Set("uViewProjection", list.viewProjection);
+    spriteShader_.Set("uCameraPosition", list.cameraPosition);
+    spriteShader_.Set("uAtlas", 0);
+    spriteShader_.Set("uFogMode", list.fogMode);
+    spriteShader_.Set("uFogColor", list.fogColor);
+    spriteShader_.Set("uFogParams", list.fogParams);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindVertexArray(spriteVao_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+    ++counts.drawCalls;
+}
+
+void GpuRenderer::DrawScreenItems(const DrawList& list, DrawCounts& counts) {
+    // Screen items over the resolved picture: their own edges are smoothed in the shader.
+    if (list.screen.empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.ResolvedFramebuffer());
+    glViewport(0, 0, targets_.Width(), targets_.Height());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    UseBlending(false);
+    Stream(screenBuffer_, list.screen);
+    screenShader_.Use();
+    screenShader_.Set("uScreenSize", glm::vec2(static_cast<float>(targets_.Width()),
+                                               static_cast<float>(targets_.Height())));
+    screenShader_.Set("uAtlas", 0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glBindVertexArray(screenVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.screen.size()));
+    ++counts.drawCalls;
 }
 
 }  // namespace engine

@@ -61,6 +61,17 @@ public:
 private:
     void UploadAtlas(FontAtlas& atlas);
     void SetSceneUniforms(const DrawList& list);
+    // The passes of Draw, in their order.
+    void DrawShadowPass(const DrawList& list, DrawCounts& counts);
+    void DrawBackground(const DrawList& list, DrawCounts& counts);
+    // Opaque meshes, world text, blended meshes, then blended and additive particles.
+    void DrawViewPasses(const DrawList& list, DrawCounts& counts);
+    void DrawMeshes(const std::vector<MeshBatch>& batches, DrawCounts& counts);
+    void StreamSprites(const DrawList& list);
+    // `count` sprites of the streamed run from `first`.
+    void DrawSprites(const DrawList& list, size_t first, size_t count, bool additive,
+                     DrawCounts& counts);
+    void DrawScreenItems(const DrawList& list, DrawCounts& counts);
 
     bool ready_ = false;
     bool gles_ = false;

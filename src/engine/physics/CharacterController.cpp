@@ -34,7 +34,15 @@ constexpr float kGrazing = 1e-4f;
 // How far inside a contact, and from how high, the ray that finds the face under an edge starts.
 constexpr float kEdgeProbeInset = 0.01f;
 constexpr float kEdgeProbeHeight = 0.05f;
+// A push out of an overlap along the free axes alone is taken while the shortest way out has at
+// least this much of its direction on them (the push is then at most five times as long).
+constexpr float kMinFreeExit = 0.2f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// 1 on the axes the capsule may move along, 0 on the locked ones.
+glm::vec3 FreeAxes(const glm::bvec3& locked) {
+    return {locked.x ? 0.0f : 1.0f, locked.y ? 0.0f : 1.0f, locked.z ? 0.0f : 1.0f};
+}
 
 enum class Pass { Side, Vertical };
 
@@ -51,6 +59,7 @@ public:
                           : 45.0f;
         minGroundY_ = std::cos(glm::radians(slope));
         halfHeight_ = proxy.world.height * 0.5f;
+        free_ = FreeAxes(controller.lockPosition);
         sweepFilter_.triggers = false;
         sweepFilter_.ignore = &proxy;
         sweepFilter_.ignoreSubtree = &controller.GetTransform();
@@ -161,7 +170,12 @@ private:
                     deepest = &overlap;
             if (!deepest || deepest->distance > -1e-4f)
                 return;
-            center += deepest->normal * (-deepest->distance + skin_ * 0.5f);
+            // Along the free axes alone the way out of a face is longer by 1 / along.
+            glm::vec3 normal = deepest->normal * free_;
+            float along = glm::length(normal);
+            if (along < kMinFreeExit)
+                return;
+            center += normal / along * (-deepest->distance / along + skin_ * 0.5f);
         }
     }
 
@@ -202,6 +216,7 @@ private:
         bool havePrevious = false;
         float travelled = 0.0f;
         for (int sweep = 0; sweep < kSlideSweeps; ++sweep) {
+            remaining *= free_;
             float length = glm::length(remaining);
             if (length < kMinMove)
                 break;
@@ -262,6 +277,7 @@ private:
     float stepOffset_ = 0.0f;
     float minGroundY_ = 0.7f;
     float halfHeight_ = 0.9f;
+    glm::vec3 free_{1.0f};
     // The bottom of the capsule when the move began, world y.
     float startBottom_ = 0.0f;
     physics_detail::QueryFilter sweepFilter_;
@@ -305,7 +321,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
         return CollisionFlags::None;
     Mover mover(impl, *this, *proxy);
     mover.center = start + proxy->world.offset;
-    mover.Run(displacement, grounded_);
+    mover.Run(displacement * FreeAxes(lockPosition), grounded_);
     grounded_ = mover.Grounded();
     flags_ = mover.flags;
 

@@ -31,6 +31,12 @@ public:
     float stepOffset = 0.3f;
     // Steepest ground, degrees from level, that counts as below (ground) and is walked up.
     float slopeLimit = 45.0f;
+    // Per world axis: the capsule never moves along it. A move loses that part of its
+    // displacement, a slide never turns onto it, and the push out of something the capsule
+    // overlaps keeps off it, even when the shortest way out lies along it (then the capsule is
+    // pushed the longer way along the free axes, or, when that is more than five times as far,
+    // left where it is). A side-view character locks z and so never leaves its plane.
+    glm::bvec3 lockPosition{false, false, false};
 
     // Moves by a world displacement (units), sliding along what it meets; returns what the move
     // touched. A non-finite displacement is reported and ignored. Does nothing while disabled.

@@ -58,6 +58,14 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .Field("skinWidth", &CharacterController::skinWidth)
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit)
+        .CustomField(
+            "lockPosition",
+            [](CharacterController& controller, const nlohmann::json& value, FieldReader& reader) {
+                return ReadAxes(value, controller.lockPosition, reader);
+            },
+            [](const CharacterController& controller) {
+                return WriteAxes(controller.lockPosition);
+            })
         .Field("modifiableContacts", &Collider::modifiableContacts);
 
     registry.AddComponent<RigidBody>("RigidBody")

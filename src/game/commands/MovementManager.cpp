@@ -236,6 +236,9 @@ engine::Routine MovementManager::RotateGeometry(glm::quat rotation) {
 
     if (MyPlayerCharacter* player = rider.Get()) {
         player->GetTransform().SetParent(nullptr, true);
+        // Stood up about the centre the bubble carried before its capsule comes back: hung from
+        // the tilted feet, the capsule would start up to a height away, inside a wall.
+        player->GetLocomotion().StandUpright();
         if (player->characterController)
             player->characterController->SetEnabled(true);
     }

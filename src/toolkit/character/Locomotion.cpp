@@ -44,6 +44,10 @@ glm::vec3 Horizontal(const glm::vec3& vector) {
     return {vector.x, 0.0f, vector.z};
 }
 
+bool IsUpright(const engine::Transform& transform) {
+    return transform.Up().y > 0.99999f;
+}
+
 }  // namespace
 
 void Locomotion::Bind(engine::CharacterController* controller, engine::Transform* transform) {
@@ -103,6 +107,21 @@ void Locomotion::SetRotation(const glm::quat& rotation) {
     yaw_ = ReadYaw(*transform_, yaw_);
 }
 
+void Locomotion::StandUpright() {
+    if (!transform_ || IsUpright(*transform_))
+        return;
+    engine::Transform& transform = *transform_;
+    yaw_ = ReadYaw(transform, yaw_);
+    // The capsule hangs upright from the origin, so the origin goes straight below the centre.
+    glm::vec3 centre = transform.Position();
+    glm::vec3 below(0.0f);
+    if (controller_) {
+        below = controller_->center * transform.LossyScale();
+        centre = transform.TransformPoint(controller_->center);
+    }
+    transform.SetPositionAndRotation(centre - below, YawRotation(yaw_));
+}
+
 int Locomotion::Jump() {
     return Jump(jumpForce);
 }
@@ -146,6 +165,7 @@ std::optional<float> Locomotion::Update(float deltaTime) {
     velocity_ = glm::vec3(0.0f);
     if (!controller_ || !transform_ || deltaTime <= 0.0f || !controller_->IsActiveAndEnabled())
         return std::nullopt;
+    StandUpright();
     engine::Transform& transform = *transform_;
     yaw_ = ReadYaw(transform, yaw_);
     const glm::vec3 start = transform.Position();
@@ -202,12 +222,11 @@ std::optional<float> Locomotion::Update(float deltaTime) {
     if (mode_ == Mode::Turning)
         wantedYaw = turnYaw_;
 
-    bool upright = transform.Up().y > 0.99999f;
     float yaw = yaw_;
     if (wantedYaw)
         yaw = yaw_ + std::clamp(AngleBetween(yaw_, *wantedYaw), -angularSpeed * deltaTime,
                                 angularSpeed * deltaTime);
-    if (yaw != yaw_ || !upright) {
+    if (yaw != yaw_) {
         yaw_ = yaw;
         transform.SetRotation(YawRotation(yaw_));
     }

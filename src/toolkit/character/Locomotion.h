@@ -19,7 +19,9 @@ namespace toolkit {
 // targets and directions lose their y. At most one order is followed at a time: a direction, a
 // target, or a turn to face; each new order replaces the last. Vertical motion is independent
 // of the orders. Characters stay upright: a tilt handed down by a parent is taken out at the next
-// frame. Units: world units, seconds, degrees. Owned by its Character; main thread only.
+// frame, before its move, turning about the middle of the capsule so the body stays where the
+// parent carried it. Units: world units, seconds, degrees. Owned by its Character; main thread
+// only.
 class Locomotion {
 public:
     // What the character is doing with its feet.
@@ -75,6 +77,9 @@ public:
     void SetRotation(const glm::quat& rotation);
     // What the character is doing now.
     Mode CurrentMode() const { return mode_; }
+    // Takes a tilt out at once: stands the character upright about the centre of its capsule
+    // (its origin without a controller), keeping its heading. Nothing happens when it is upright.
+    void StandUpright();
 
     // Jumps with `jumpForce` when the controller stands on ground. Returns the jump-chain index
     // (0: a jump from the ground, the only kind there is) or -1 when it could not jump.

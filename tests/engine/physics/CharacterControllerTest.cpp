@@ -5,6 +5,7 @@
 
 #include "engine/physics/CollisionFlags.h"
 #include "engine/physics/PhysicsTestScene.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -188,6 +189,64 @@ TEST_F(CharacterControllerTest, ShrinkingTheCapsuleWithItsCentreKeepsTheFeetWher
     hero.Move({0, -0.1f, 0});
     EXPECT_NEAR(hero.GetTransform().Position().y, kSkin, kTolerance);
     EXPECT_TRUE(hero.IsGrounded());
+}
+
+// A side-view character locks z: nothing the controller does may take it off its plane, not even
+// the push out of a wall whose shortest way out is along z.
+TEST_F(CharacterControllerTest, ALockedAxisIsNeverMovedAlongByMovesSlidesOrPushesOut) {
+    // A slab 6 wide and tall but only 1 deep: from its middle the way out is 0.85 along z.
+    Box("Slab", {0, 2, 0}, {6, 6, 1});
+    // A wall turned 30 degrees about y: its face towards -x leans into z.
+    engine::Object& leaning = Box("Leaning", {20, 2, 0}, {2, 6, 6}).GetObject();
+    leaning.GetTransform().SetRotation(engine::EulerToQuat({0, 30, 0}));
+    const glm::vec3 faceNormal = engine::EulerToQuat({0, 30, 0}) * glm::vec3(-1, 0, 0);
+    const glm::vec3 facePoint = glm::vec3(20, 2, 0) + faceNormal;
+    // How far the capsule's axis stands in front of the leaning face.
+    auto clearance = [&](const engine::CharacterController& hero) {
+        return glm::dot(hero.GetTransform().Position() - facePoint, faceNormal);
+    };
+
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "z locked" : "free");
+        const std::string suffix = locked ? " locked" : " free";
+        engine::CharacterController& inSlab = Character("InSlab" + suffix, {0, 1, 0});
+        inSlab.lockPosition = {false, false, locked};
+        inSlab.Move(glm::vec3(0.0f));
+        if (locked) {
+            EXPECT_EQ(inSlab.GetTransform().Position(), glm::vec3(0, 1, 0))
+                << "no way out along x or y within reach: it stays where it is";
+        } else {
+            EXPECT_GE(std::abs(inSlab.GetTransform().Position().z), 0.85f)
+                << "free, it takes the short way out along z";
+        }
+        inSlab.SetEnabled(false);
+
+        // Sunk 0.1 into the leaning face: along x alone the way out is 0.1 / cos 30.
+        const float sunkX =
+            facePoint.x + (kRadius - 0.1f + facePoint.z * faceNormal.z) / faceNormal.x;
+        engine::CharacterController& sunk = Character("Sunk" + suffix, {sunkX, 1, 0});
+        sunk.lockPosition = {false, false, locked};
+        sunk.Move(glm::vec3(0.0f));
+        EXPECT_GE(clearance(sunk), kRadius - 1e-4f) << "out of the wall";
+        EXPECT_LE(clearance(sunk), kRadius + kSkin) << "and no farther than the skin";
+        if (locked) {
+            EXPECT_EQ(sunk.GetTransform().Position().z, 0.0f);
+        }
+        sunk.SetEnabled(false);
+
+        // Walking into the leaning face slides along it, which leads off the plane.
+        engine::CharacterController& walker = Character("Walker" + suffix, {16, 0, 0});
+        walker.lockPosition = {false, false, locked};
+        for (int frame = 0; frame < 60; ++frame)
+            walker.Move({0.1f, 0, locked ? 0.05f : 0.0f});
+        EXPECT_GE(clearance(walker), kRadius) << "stopped at the face";
+        if (locked) {
+            EXPECT_EQ(walker.GetTransform().Position().z, 0.0f) << "moves lose their z too";
+        } else {
+            EXPECT_GT(std::abs(walker.GetTransform().Position().z), 0.5f) << "free, it slides on";
+        }
+        walker.SetEnabled(false);
+    }
 }
 
 TEST_F(CharacterControllerTest, EveryColliderMetIsReportedOnceAsAHitAfterTheMove) {

@@ -86,7 +86,6 @@ TEST_F(GeometryRotationTest, TheFirstCharacterRidesInABubbleAndTheOthersStayWher
     Settle();
     MyPlayerCharacter& first = Character("First");
     MyPlayerCharacter& second = Character("Second");
-    const glm::vec3 firstFeet = Feet(first);
     const glm::vec3 secondFeet = Feet(second);
 
     Manager().SetInputValue(ButtonInput::RotateLeft);
@@ -110,8 +109,58 @@ TEST_F(GeometryRotationTest, TheFirstCharacterRidesInABubbleAndTheOthersStayWher
     EXPECT_EQ(first.GetTransform().Parent(), nullptr) << "back at the top level";
     EXPECT_TRUE(first.characterController->Enabled());
     EXPECT_EQ(engine.World().FindPath(bubblePath), nullptr) << "the bubble is gone";
-    const glm::vec3 turned = engine::EulerToQuat({0, 0, 90}) * firstFeet;
-    EXPECT_LT(glm::distance(Feet(first), turned), 1e-3f) << "carried round the geometry's origin";
+    // Carried round the geometry's origin, and stood up about the middle of its capsule.
+    const glm::vec3 turned = engine::EulerToQuat({0, 0, 90}) * center;
+    EXPECT_LT(glm::distance(first.Bounds().center, turned), 1e-3f);
+    EXPECT_LT(glm::distance(Feet(first), turned - glm::vec3(0, 0.9f, 0)), 1e-3f);
+    EXPECT_GT(first.GetTransform().Up().y, 0.99999f) << "upright";
+}
+
+// A closed room 6 by 6 inside, as deep as level geometry, centred on the geometry's origin so
+// that every quarter turn puts a wall where the floor was; a reset plane far below it.
+TEST_F(GeometryRotationTest, TheCarriedCharacterLandsOnTheFloorOfItsPlaneAfterAnyRunOfTurns) {
+    struct Case {
+        const char* turns;  // L: RotateLeft, R: RotateRight
+        float feetX;        // 2.6 stands in a corner, a hand's breadth from the right wall
+    };
+    const Case cases[] = {{"LLLL", 0.0f}, {"RRRR", 0.0f}, {"LLLL", 2.6f}, {"RRRR", 2.6f},
+                          {"LL", 2.6f},   {"LR", 2.6f},   {"RL", 2.6f},   {"RR", 2.6f},
+                          {"LL", -2.6f},  {"RR", -2.6f}};
+    wideFloor = false;
+    const std::vector<nlohmann::json> room = {BlockEntry("Floor", {0, -3.5f, 0}, {8, 1, 1}),
+                                              BlockEntry("Ceiling", {0, 3.5f, 0}, {8, 1, 1}),
+                                              BlockEntry("Left", {-3.5f, 0, 0}, {1, 8, 1}),
+                                              BlockEntry("Right", {3.5f, 0, 0}, {1, 8, 1})};
+    const nlohmann::json resetPlane = {
+        {"name", "ResetPlane"},
+        {"position", {0, -12, 0}},
+        {"components",
+         {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {80, 1, 50}}},
+          {{"type", "ResetPlane"}, {"level", {{"object", "LevelManager"}}}}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.turns) + " from x = " + std::to_string(c.feetX));
+        LoadLevel({CharacterEntry("Player", {c.feetX, -3, 0})}, room, {resetPlane});
+        Settle();
+        engine::Ref<MyPlayerCharacter> player(&Character("Player"));
+        ASSERT_TRUE(player->IsGrounded());
+        int turn = 0;
+        for (const char* step = c.turns; *step; ++step, ++turn) {
+            SCOPED_TRACE("after turn " + std::to_string(turn + 1));
+            Manager().SetInputValue(*step == 'L' ? ButtonInput::RotateLeft
+                                                 : ButtonInput::RotateRight);
+            ASSERT_TRUE(Manager().GeometryIsRotating());
+            RunUntilTurned();
+            Manager().SetInputValue(ButtonInput::Stop);
+            engine.RunFrames(90);
+            ASSERT_TRUE(player) << "the level restarted";
+            const glm::vec3 feet = Feet(*player);
+            EXPECT_NEAR(feet.y, -3.0f, 0.03f) << "on the floor";
+            EXPECT_NEAR(feet.z, 0.0f, 1e-4f) << "on the play plane";
+            EXPECT_LE(std::abs(feet.x), 3.0f - 0.35f) << "inside the room";
+            EXPECT_TRUE(player->IsGrounded());
+            EXPECT_GT(player->GetTransform().Up().y, 0.99999f) << "upright";
+        }
+    }
 }
 
 TEST_F(GeometryRotationTest, ACrouchingFirstCharacterRidesInTheCrouchBubble) {

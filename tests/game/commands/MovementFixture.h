@@ -22,9 +22,9 @@ namespace test {
 
 // Small levels built as the shipped ones are: a level manager and a movement manager (with the
 // shipped crouch pose and bubbles), a "Geometry" object holding a wide floor whose top is at
-// y = 0, standing characters tagged "Player" (a 1.8-tall capsule of radius 0.35, feet at the
-// origin, a trigger capsule on a child "Body"), and a main camera 20 units in front of the play
-// plane. Pointer presses go through the engine's Input as a finger would.
+// y = 0, standing characters tagged "Player" (a 1.8-tall capsule of radius 0.35 kept on the
+// plane z = 0, feet at the origin, a trigger capsule on a child "Body"), and a main camera 20 units
+// in front of the play plane. Pointer presses go through the engine's Input as a finger would.
 class MovementFixture : public ::testing::Test {
 public:
     // The prefix of every dispatch line in the log.
@@ -45,7 +45,8 @@ public:
                  {{{"type", "CharacterController"},
                    {"center", {0, 0.9, 0}},
                    {"height", 1.8},
-                   {"radius", 0.35}},
+                   {"radius", 0.35},
+                   {"lockPosition", {false, false, true}}},
                   {{"type", "MyPlayerCharacter"}, {"runSpeed", 4}, {"jumpForce", 6}},
                   {{"type", "CharacterAnimator"}},
                   {{"type", "ParticleEmitter"}}}},
@@ -116,6 +117,9 @@ public:
                      "audio/switch_button", "audio/rotation_button"}}}}}};
     }
 
+    // Whether LoadLevel puts the wide floor under "Geometry".
+    bool wideFloor = true;
+
     // Loads a level with the given characters, more children of "Geometry", and more objects at
     // the top level, then runs one frame so that everything has started.
     void LoadLevel(const std::vector<nlohmann::json>& characters,
@@ -123,7 +127,8 @@ public:
                    const std::vector<nlohmann::json>& objects = {},
                    const glm::vec3& geometryRotation = glm::vec3(0.0f)) {
         nlohmann::json geometryChildren = nlohmann::json::array();
-        geometryChildren.push_back(BlockEntry("Floor", {0, -0.5f, 0}, {60, 1, 4}));
+        if (wideFloor)
+            geometryChildren.push_back(BlockEntry("Floor", {0, -0.5f, 0}, {60, 1, 4}));
         for (const nlohmann::json& entry : geometry)
             geometryChildren.push_back(entry);
         nlohmann::json scene = {

@@ -239,22 +239,36 @@ TEST_F(LocomotionTest, ADelayedJumpWaitsItsSecondsOnTheCharactersOwnRoutine) {
     EXPECT_GT(Position(hero).y, ground + 0.2f);
 }
 
-TEST_F(LocomotionTest, ACharacterTiltedByAParentStandsUprightAgainFacingTheSameWay) {
+TEST_F(LocomotionTest, ACharacterTiltedByAParentStandsUprightAboutItsMiddleFacingTheSameWay) {
     Floor();
     toolkit::Character& hero = StandingHero();
     hero.GetLocomotion().FaceDirection({1, 0, 0});
     engine.RunSeconds(0.5);
-    // Carried through a quarter turn of the level about the depth axis, then let go.
-    engine::Object& carrier = engine.CreateObject("Carrier");
-    carrier.GetTransform().SetPosition(Position(hero) + glm::vec3(0, 0.9f, 0));
-    hero.GetTransform().SetParent(&carrier.GetTransform());
-    carrier.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
-    hero.GetTransform().SetParent(nullptr);
-    ASSERT_LT(hero.GetTransform().Up().y, 0.1f);
+    for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "stood up at once" : "stood up by the next frame");
+        // Carried through a quarter turn about the middle of its capsule, then let go: its feet
+        // are 0.9 to the side of the middle, and standing up about them would put the capsule
+        // 0.9 away from where it was carried.
+        engine::Object& carrier = engine.CreateObject("Carrier");
+        const glm::vec3 middle = Position(hero) + glm::vec3(0, 0.9f, 0);
+        carrier.GetTransform().SetPosition(middle);
+        hero.GetTransform().SetParent(&carrier.GetTransform());
+        carrier.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+        hero.GetTransform().SetParent(nullptr);
+        ASSERT_LT(hero.GetTransform().Up().y, 0.1f);
 
-    engine.RunFrames(1);
-    EXPECT_GT(hero.GetTransform().Up().y, 0.9999f);
-    EXPECT_GT(Facing(hero).x, 0.9999f);
+        if (atOnce) {
+            hero.GetLocomotion().StandUpright();
+            EXPECT_LT(glm::distance(Position(hero), middle - glm::vec3(0, 0.9f, 0)), 1e-5f);
+        } else {
+            engine.RunFrames(1);
+            EXPECT_LT(glm::distance(Position(hero), middle - glm::vec3(0, 0.9f, 0)), 0.01f)
+                << "one frame's fall at most";
+        }
+        EXPECT_GT(hero.GetTransform().Up().y, 0.9999f);
+        EXPECT_GT(Facing(hero).x, 0.9999f);
+        engine.RunSeconds(0.5);
+    }
 }
 
 TEST_F(LocomotionTest, PushForceDecidesWhetherAWalkIntoALooseBoxPushesIt) {

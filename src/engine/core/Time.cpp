@@ -28,7 +28,7 @@ double Time::Now() {
 }
 
 int64_t Time::FrameCount() {
-    return Current().frameCount;
+    return EngineContext::Exists() ? Current().frameCount : 0;
 }
 
 int Time::TargetFrameRate() {

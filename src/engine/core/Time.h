@@ -16,7 +16,7 @@ public:
     static float FixedDeltaTime();
     // Seconds since the run began; inside a fixed step, the time of that step.
     static double Now();
-    // Frames begun so far (the first frame is 1).
+    // Frames begun so far (the first frame is 1; 0 before the first, or with no engine).
     static int64_t FrameCount();
     // Frames per second that windowed runs pace to and headless frames advance by; default 60.
     static int TargetFrameRate();

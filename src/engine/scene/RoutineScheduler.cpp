@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
@@ -102,11 +103,12 @@ void RoutineScheduler::Step(Task& task, double now) {
                 fixedWaits_.push_back(task.id);
                 break;
             case detail::RoutineWait::Seconds:
-                frameWaits_.push_back({task.id, now + promise.seconds});
+                frameWaits_.push_back({task.id, now + promise.seconds, Time::FrameCount()});
                 break;
             case detail::RoutineWait::Frame:
             case detail::RoutineWait::None:
-                frameWaits_.push_back({task.id, -std::numeric_limits<double>::infinity()});
+                frameWaits_.push_back(
+                    {task.id, -std::numeric_limits<double>::infinity(), Time::FrameCount()});
                 break;
         }
         task.running = false;
@@ -172,6 +174,7 @@ void RoutineScheduler::ResumeFrame(double now) {
     std::vector<Wait> waits = std::move(frameWaits_);
     frameWaits_.clear();
     std::vector<Wait> later;
+    const int64_t frame = Time::FrameCount();
     for (const Wait& wait : waits) {
         auto it = tasks_.find(wait.task);
         if (it == tasks_.end())
@@ -180,8 +183,9 @@ void RoutineScheduler::ResumeFrame(double now) {
             Finish(wait.task);
             continue;
         }
-        // A small tolerance keeps Seconds{0.1} from slipping a frame on rounding.
-        if (wait.wakeTime > now + 1e-9) {
+        // A small tolerance keeps Seconds{0.1} from slipping a frame on rounding. A wait made
+        // earlier in this frame (by a tap, an Update) is not a frame old yet.
+        if (wait.wakeTime > now + 1e-9 || wait.madeInFrame >= frame) {
             later.push_back(wait);
             continue;
         }

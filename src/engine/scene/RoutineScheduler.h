@@ -12,7 +12,9 @@ namespace engine {
 class Component;
 
 // Runs started routines: resumes fixed-step waits after each physics step and frame and timed
-// waits after Update (DESIGN.md sections 5 and 6). Each started routine is a task holding a stack
+// waits after Update (DESIGN.md sections 5 and 6). A frame wait always ends in a later frame than
+// the one it was made in, whatever made it (a pointer handler, Update, a fixed step, another
+// routine), so "wait one frame" is one frame. Each started routine is a task holding a stack
 // of frames: an awaited routine is pushed and runs to its end before its caller resumes. Tasks
 // belong to a component and stop with its object. Owned by the World; main thread only.
 class RoutineScheduler {
@@ -44,6 +46,7 @@ private:
     struct Wait {
         uint64_t task;
         double wakeTime;  // frame waits use -infinity
+        int64_t madeInFrame;
     };
     std::vector<Wait> frameWaits_;
     std::vector<uint64_t> fixedWaits_;

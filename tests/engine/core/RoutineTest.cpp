@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,9 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/input/FakePointerScene.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerAction.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -76,6 +80,51 @@ TEST_F(RoutineTest, FirstStepRunsAtTheCallThenOncePerFrame) {
     EXPECT_EQ(steps.log, (std::vector<std::string>{"frame 0"}));
     engine.RunFrames(3);
     EXPECT_EQ(steps.log, (std::vector<std::string>{"frame 0", "frame 1", "done 2"}));
+}
+
+// Starts a counting routine from whichever hook `from` names, once, when `armed`.
+class Starter : public Steps, public engine::PointerHandler {
+public:
+    std::string from;
+    bool armed = false;
+    int64_t startFrame = -1;
+
+    void Update() override { StartFrom("update"); }
+    void FixedUpdate() override { StartFrom("fixed step"); }
+    void OnPointerDown(const engine::PointerEvent&) override { StartFrom("pointer"); }
+
+private:
+    void StartFrom(const char* hook) {
+        if (!armed || from != hook)
+            return;
+        armed = false;
+        startFrame = engine::Time::FrameCount();
+        StartRoutine(Counting(3));
+    }
+};
+
+TEST(RoutineStartTest, AFrameWaitIsOneFrameWhateverStartedTheRoutine) {
+    for (const char* from : {"pointer", "update", "fixed step"}) {
+        SCOPED_TRACE(from);
+        test::TestEngine engine;
+        engine::Input& input = *engine.Engine().GetSubsystem<engine::Input>();
+        input.SetPicker(std::make_unique<test::FakePicker>());
+        engine::Object& object = engine.CreateObject("Starter");
+        object.GetTransform().SetPosition({100, 100, 5});
+        object.AddComponent<test::FakeCollider>();
+        Starter& starter = object.AddComponent<Starter>();
+        starter.from = from;
+        engine.RunFrames(5);
+
+        starter.armed = true;
+        if (std::string(from) == "pointer")
+            input.Submit({engine::PointerAction::Kind::Down, 1, {100, 100}});
+        // Frame 6 holds a fixed step (0.1 s), so each hook runs in it.
+        engine.RunFrames(6);
+        ASSERT_EQ(starter.startFrame, 6);
+        EXPECT_EQ(starter.log,
+                  (std::vector<std::string>{"frame 6", "frame 7", "frame 8", "done 9"}));
+    }
 }
 
 TEST_F(RoutineTest, FixedStepWaitsResumeAfterEachPhysicsStep) {

@@ -11,6 +11,7 @@
 #include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectArrow.h"
 #include "game/controls/ButtonObjectDash.h"
+#include "game/player/MyPlayerCharacter.h"
 
 namespace {
 
@@ -96,6 +97,33 @@ TEST_F(ButtonArrowTest, TheTipOfAnArrowPicksItsCommandWhateverWayItsRightAxisPoi
 
     Press("Walk1");
     EXPECT_EQ(Manager().InputValue(), ButtonInput::WalkUp) << "the press sends it";
+}
+
+TEST_F(ButtonArrowTest, ATappedDashTakesOneStepInTheFrameOfTheTapAndOneInEachFrameAfter) {
+    LoadLevel({CharacterEntry("Player", {-6, 0, 0})}, {},
+              {ButtonEntry("Dash", "Dash", "ButtonObjectDash", {0, 5, -1}, {180, 90, 0})});
+    Settle();
+    game::MyPlayerCharacter& player = Character("Player");
+    const float step = game::MyPlayerCharacter::dashVelocity / 60.0f;
+    float x = Feet(player).x;
+    ASSERT_NEAR(x, -6.0f, 1e-3f);
+
+    Press("Dash");
+    ASSERT_TRUE(player.dashing);
+    std::vector<float> steps = {Feet(player).x - x};
+    x = Feet(player).x;
+    while (player.dashing && steps.size() < 30) {
+        engine.RunFrames(1);
+        steps.push_back(Feet(player).x - x);
+        x = Feet(player).x;
+    }
+    // Twenty units at 100 per second: twelve frames of one step each; the next frame finds the
+    // length covered and ends the dash.
+    std::vector<float> expected(12, step);
+    expected.push_back(0.0f);
+    ASSERT_EQ(steps.size(), expected.size());
+    for (size_t frame = 0; frame < steps.size(); ++frame)
+        EXPECT_NEAR(steps[frame], expected[frame], 1e-3f) << "frame " << frame;
 }
 
 TEST_F(ButtonArrowTest, AHeldArrowThatTurnsReCommandsAtOnceUnlessItsDirectionIsFixed) {

@@ -128,7 +128,7 @@ usage:
   quarterturn [--level N] [--window WxH] [--data-dir DIR] [--profile N] [--ads MODE]
       plays the game in a window, from the boot scene (or straight into level N)
   quarterturn run --headless --scene NAME|FILE [--frames N | --seconds S] [--input FILE]
-                  [--log FILE] [--dump-state FILE] [--screenshot FILE --size WxH]
+                  [--log FILE] [--dump-state FILE] [--size WxH] [--screenshot FILE]
       runs a scene without a window: a deterministic frame sequence
   quarterturn validate
       loads every scene and template and replays every level's solution

@@ -36,6 +36,8 @@ struct CommandLine {
     std::string logFile;
     std::string dumpStateFile;
     std::string screenshotFile;
+    // The screen of a headless run, pixels (`--size`): what the camera and the controls see,
+    // with or without a screenshot of it.
     int screenshotWidth = 1170;
     int screenshotHeight = 540;
 };

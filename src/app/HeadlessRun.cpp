@@ -71,10 +71,12 @@ int RunScene(const CommandLine& commandLine) {
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());
     InstallGameLayers(engine, commandLine, true);
+    engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
+    if (renderer)
+        renderer->SetScreenSize(commandLine.screenshotWidth, commandLine.screenshotHeight);
     if (engine::Status status = LoadSceneArgument(engine, commandLine.scene); !status)
         return BadInput(status.Message());
 
-    engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
     if (!commandLine.screenshotFile.empty()) {
         // Only the last frame is drawn: the picture is all a headless run needs of the GPU.
         if (!renderer ||

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
@@ -76,6 +77,40 @@ TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "quarterturn: no scene \"Missing\" in the build list and no such file\n"
               "quarterturn: assets/scenes/Broken.json /objects/0/name: expected a name, got 7\n");
+}
+
+// --size is the screen of every headless run, not only of its screenshot: the camera fits its
+// view to it from the first frame.
+TEST(CommandLineTest, SizeSetsTheScreenOfAHeadlessRunWithoutAScreenshot) {
+    struct Case {
+        std::vector<std::string> size;
+        double fieldOfView;
+    };
+    const Case cases[] = {
+        {{}, 30.0}, {{"--size", "2048x1536"}, 47.06}, {{"--size", "1080x2340"}, 103.03}};
+    test::TempAssets assets;
+    assets.Write("project.json", R"({"scenes": ["View"]})");
+    assets.Write("scenes/View.json", R"({"objects": [{"name": "Camera", "tag": "MainCamera",
+        "components": [{"type": "Camera"}, {"type": "HorizontalFOVFitter"}]}]})");
+    assets.Write("data/globals.json",
+                 ReadFile(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"run",        "--headless",   "--assets",
+                                         assets.Dir(), "--data-dir",   assets.Dir() + "/saves",
+                                         "--scene",    "View",         "--frames",
+                                         "2",          "--dump-state", assets.Dir() + "/dump.json"};
+        args.insert(args.end(), c.size.begin(), c.size.end());
+        app::CommandLine commandLine;
+        ASSERT_TRUE(app::ParseCommandLine(args, commandLine));
+        ASSERT_EQ(app::RunScene(commandLine), 0);
+        nlohmann::json dump = nlohmann::json::parse(ReadFile(assets.Dir() + "/dump.json"));
+        double fieldOfView = 0.0;
+        for (const nlohmann::json& object : dump["objects"])
+            for (const nlohmann::json& component : object["components"])
+                if (component["type"] == "Camera")
+                    fieldOfView = component["fieldOfView"].get<double>();
+        EXPECT_NEAR(fieldOfView, c.fieldOfView, 0.005) << (c.size.empty() ? "default" : c.size[1]);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -57,6 +58,10 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
             out.headless = true;
             continue;
         }
+        if (flag == "--log-frames") {
+            out.logFrameNumbers = true;
+            continue;
+        }
         if (flag.rfind("--", 0) != 0)
             return engine::Status::Error("unexpected argument \"" + flag + "\"");
         if (i + 1 >= args.size())
@@ -105,6 +110,10 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
             out.dumpStateFile = value;
         } else if (flag == "--screenshot") {
             out.screenshotFile = value;
+        } else if (flag == "--clock-offset") {
+            if (!ParseDouble(value, real) || !(std::fabs(real) <= 1e9))
+                return Bad(flag, "a number of seconds", value);
+            out.clockOffsetSeconds = real;
         } else if (flag == "--size") {
             if (!ParseSize(value, out.screenshotWidth, out.screenshotHeight))
                 return Bad(flag, "a size like 1170x540", value);
@@ -138,6 +147,9 @@ common flags:
   --data-dir DIR   where save profiles and the analytics queue live
   --profile N      the save profile to use (default 1)
   --ads MODE       the advert network's behaviour: fill, fail-load, fail-open or off
+  --clock-offset S the device clock runs S seconds ahead (negative: behind), e.g. to see the
+                   advert interval pass without waiting
+  --log-frames     each line of the --log file starts with its frame number ("[frame 12] ")
   --analytics MODE the analytics service's behaviour: on, fail-init or fail-consent
 
 exit codes: 0 success, 1 a check failed, 2 bad input

@@ -21,6 +21,10 @@ struct CommandLine {
     int profile = 1;
     sdk::ads::AdNetworkMode adsMode = sdk::ads::AdNetworkMode::Fill;
     sdk::analytics::AnalyticsMode analyticsMode = sdk::analytics::AnalyticsMode::On;
+    // Seconds added to the device clock (advert intervals); 0 keeps it true.
+    double clockOffsetSeconds = 0.0;
+    // Whether --log file lines carry their frame number.
+    bool logFrameNumbers = false;
 
     // Play.
     std::optional<int> level;

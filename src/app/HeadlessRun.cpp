@@ -61,7 +61,8 @@ int BadInput(const std::string& message) {
 }
 
 int RunScene(const CommandLine& commandLine) {
-    if (!commandLine.logFile.empty() && !engine::Log::SetFile(commandLine.logFile))
+    if (!commandLine.logFile.empty() &&
+        !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
         return BadInput("--log: cannot write " + commandLine.logFile);
     std::string assetsDir = AssetsDirOf(commandLine);
     if (!std::filesystem::is_directory(assetsDir))

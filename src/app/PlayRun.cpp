@@ -9,6 +9,7 @@
 #include "app/WindowedLoop.h"
 #include "engine/assets/Project.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -28,6 +29,9 @@ int PlayInWindow(const CommandLine& commandLine) {
     std::string assetsDir = AssetsDirOf(commandLine);
     if (!std::filesystem::is_directory(assetsDir))
         return BadInput("no assets folder at " + assetsDir);
+    if (!commandLine.logFile.empty() &&
+        !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
+        return BadInput("--log: cannot write " + commandLine.logFile);
     engine::Engine engine(engine::EngineOptions{assetsDir, false});
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());

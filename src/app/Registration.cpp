@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/HouseAdScreen.h"
+#include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/services/GameServices.h"
@@ -24,6 +25,7 @@ std::string DataDirOf(const CommandLine& commandLine) {
 
 void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, bool headless) {
     toolkit::Install(engine, {DataDirOf(commandLine), commandLine.profile});
+    engine::Time::SetLocalClockOffset(commandLine.clockOffsetSeconds);
     game::RegisterGameComponents(engine.Registry());
     game::ServiceOptions services;
     services.ads = commandLine.adsMode;

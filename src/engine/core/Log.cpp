@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,6 +14,9 @@ struct LogState {
     int nextId = 1;
     bool console = true;
     std::ofstream file;
+    bool fileFrameNumbers = false;
+    // Written by the main thread once a frame, read by whichever thread logs.
+    std::atomic<int64_t> frame{0};
 };
 
 LogState& State() {
@@ -50,15 +54,20 @@ void Log::SetConsoleEnabled(bool enabled) {
     state.console = enabled;
 }
 
-bool Log::SetFile(const std::string& path) {
+bool Log::SetFile(const std::string& path, bool withFrameNumbers) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    state.fileFrameNumbers = withFrameNumbers;
     state.file.close();
     state.file.clear();
     if (path.empty())
         return true;
     state.file.open(path, std::ios::out | std::ios::trunc);
     return state.file.is_open();
+}
+
+void Log::SetFrameNumber(int64_t frame) {
+    State().frame.store(frame, std::memory_order_relaxed);
 }
 
 void Log::Write(LogChannel channel, std::string_view line) {
@@ -70,6 +79,8 @@ void Log::Write(LogChannel channel, std::string_view line) {
         std::fputc('\n', out);
     }
     if (state.file.is_open()) {
+        if (state.fileFrameNumbers)
+            state.file << "[frame " << state.frame.load(std::memory_order_relaxed) << "] ";
         state.file << line << '\n';
         state.file.flush();
     }

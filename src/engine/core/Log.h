@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,8 +31,11 @@ public:
     // Whether lines also go to stdout (info) and stderr (error); on by default.
     static void SetConsoleEnabled(bool enabled);
     // Sends every later line to `path` as well (both channels, one line each); empty stops it.
-    // Returns false when the file cannot be opened.
-    static bool SetFile(const std::string& path);
+    // With `withFrameNumbers` each file line starts with "[frame N] ", N the frame being run
+    // (0 before the first). Returns false when the file cannot be opened.
+    static bool SetFile(const std::string& path, bool withFrameNumbers = false);
+    // The frame that later lines belong to; the engine sets it as each frame begins.
+    static void SetFrameNumber(int64_t frame);
 
 private:
     static void Write(LogChannel channel, std::string_view line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 // A part of the engine that plugs into the main loop (physics, input, rendering, audio). The
@@ -20,6 +22,8 @@ public:
     virtual void EndFrame() {}
     // Just before the current scene's objects are destroyed for a scene change.
     virtual void SceneUnloading() {}
+    // Adds what the subsystem holds to a state dump (StateDump.h), as top-level keys of `state`.
+    virtual void DumpState(nlohmann::json& /*state*/) const {}
 };
 
 }  // namespace engine

@@ -45,9 +45,17 @@ bool Time::InFixedStep() {
 }
 
 std::chrono::system_clock::time_point Time::LocalNow() {
-    if (EngineContext::Exists() && Current().localClockOverride)
-        return *Current().localClockOverride;
-    return std::chrono::system_clock::now();
+    if (!EngineContext::Exists())
+        return std::chrono::system_clock::now();
+    const State& state = Current();
+    auto base =
+        state.localClockOverride ? *state.localClockOverride : std::chrono::system_clock::now();
+    return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                      std::chrono::duration<double>(state.localClockOffsetSeconds));
+}
+
+void Time::SetLocalClockOffset(double seconds) {
+    Current().localClockOffsetSeconds = seconds;
 }
 
 void Time::SetLocalClockOverride(std::optional<std::chrono::system_clock::time_point> now) {

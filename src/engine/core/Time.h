@@ -24,10 +24,12 @@ public:
     // Whether a fixed step is running now.
     static bool InFixedStep();
 
-    // The device's local wall clock (not game time), for rules like advert intervals. Tests may
-    // set it by hand.
+    // The device's local wall clock (not game time), for rules like advert intervals: the
+    // override when one is set (tests), else the system clock, plus the offset.
     static std::chrono::system_clock::time_point LocalNow();
     static void SetLocalClockOverride(std::optional<std::chrono::system_clock::time_point> now);
+    // Seconds added to the local clock (the app's --clock-offset); 0 by default.
+    static void SetLocalClockOffset(double seconds);
 
     // The state behind the accessors; owned by the Engine.
     struct State {
@@ -40,6 +42,7 @@ public:
         int targetFrameRate = 60;
         bool inFixedStep = false;
         std::optional<std::chrono::system_clock::time_point> localClockOverride;
+        double localClockOffsetSeconds = 0.0;
     };
 };
 

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerAction.h"
+#include "engine/input/ScreenButtonInput.h"
+#include "engine/render/PixelRect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -27,6 +29,17 @@ PointerAction::Kind KindOf(InputScript::Action action) {
     return PointerAction::Kind::Move;
 }
 
+// A screen button is pressed at the middle of its rectangle, wherever the layout puts it on this
+// screen; any other object where the main camera shows it.
+std::optional<glm::vec2> AimAt(Object& target, Input& input) {
+    if (auto* button = target.GetComponent<ScreenButtonInput>(); button && button->Enabled()) {
+        PixelRect rect = button->ScreenRect();
+        if (rect.width > 0 && rect.height > 0)
+            return glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+    }
+    return input.Picker().WorldToScreen(target.GetTransform().Position());
+}
+
 }  // namespace
 
 InputScriptPlayer::InputScriptPlayer(InputScript script, double startTime)
@@ -45,7 +58,7 @@ void InputScriptPlayer::Advance(double now, World& world, Input& input) {
             Object* target = world.FindPath(event.target);
             std::optional<glm::vec2> aimed;
             if (target)
-                aimed = input.Picker().WorldToScreen(target->GetTransform().Position());
+                aimed = AimAt(*target, input);
             glm::vec2 screen = input.ScreenSize();
             if (aimed && action.kind == PointerAction::Kind::Down &&
                 !(aimed->x >= 0.0f && aimed->y >= 0.0f && aimed->x <= screen.x &&

@@ -90,6 +90,7 @@ void Engine::RunFrame(double deltaSeconds) {
     Time::State& time = TimeState();
     World& world = GetWorld();
     ++time.frameCount;
+    Log::SetFrameNumber(time.frameCount);
     time.deltaTime = static_cast<float>(deltaSeconds);
     time.now += deltaSeconds;
     RunFixedSteps();

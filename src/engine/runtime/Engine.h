@@ -50,6 +50,9 @@ public:
         return added;
     }
 
+    // Every subsystem in the order added.
+    const std::vector<std::unique_ptr<Subsystem>>& Subsystems() const { return subsystems_; }
+
     // Runs one frame of `deltaSeconds` (headless runs pass 1/target).
     void RunFrame(double deltaSeconds);
     // Runs one frame of exactly 1/target seconds.

@@ -48,6 +48,8 @@ nlohmann::json DumpState(Engine& engine) {
         objects.push_back(std::move(entry));
     }
     state["objects"] = std::move(objects);
+    for (const auto& subsystem : engine.Subsystems())
+        subsystem->DumpState(state);
     return state;
 }
 

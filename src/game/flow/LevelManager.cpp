@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
@@ -188,6 +190,14 @@ void LevelManager::ReloadScene() {
     engine::SceneManager& scenes = engine::Engine::Get().Scenes();
     if (engine::Status status = scenes.LoadScene(scenes.ActiveSceneIndex()); !status)
         engine::Log::Error(status.Message());
+}
+
+void LevelManager::DumpState(nlohmann::json& state) const {
+    state["levelNumber"] = levelNumber;
+    nlohmann::json roster = nlohmann::json::array();
+    for (const engine::Ref<MyPlayerCharacter>& player : players)
+        roster.push_back(player ? nlohmann::json(player->GetObject().Path()) : nlohmann::json());
+    state["players"] = std::move(roster);
 }
 
 void LevelManager::OnDestroy() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -50,6 +52,8 @@ public:
     void Start() override;
     // Gives the back action back to its default.
     void OnDestroy() override;
+    // Adds the level number and the roster ("players": object paths in roster order).
+    void DumpState(nlohmann::json& state) const override;
 
 private:
     // The number in a scene name once every "Level" is taken out of it: decimal digits with an

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariableDefinitions.h"
@@ -99,6 +101,18 @@ void GlobalVariables::ResetSaved() {
 void GlobalVariables::ResetAll() {
     for (Entry& entry : entries_)
         entry.value = entry.definition.defaultValue;
+}
+
+}  // namespace toolkit
+
+namespace toolkit {
+
+void GlobalVariables::DumpState(nlohmann::json& state) const {
+    nlohmann::json globals = nlohmann::json::object();
+    for (const std::string& name : Names())
+        if (std::optional<GlobalValue> value = Get(name))
+            globals[name] = value->ToJson();
+    state["globals"] = std::move(globals);
 }
 
 }  // namespace toolkit

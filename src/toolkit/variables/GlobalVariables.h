@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Subsystem.h"
 #include "toolkit/variables/GlobalDefinition.h"
 #include "toolkit/variables/GlobalValue.h"
@@ -37,6 +39,8 @@ public:
     const GlobalDefinition* Definition(std::string_view name) const;
     // Every variable's name, in definition order.
     std::vector<std::string> Names() const;
+    // Adds "globals": every variable by name with its value in its file form.
+    void DumpState(nlohmann::json& state) const override;
 
     // The value of `name` boxed, or nothing when no such variable exists.
     std::optional<GlobalValue> Get(std::string_view name) const;

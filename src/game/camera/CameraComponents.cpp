@@ -1,5 +1,7 @@
 #include "game/camera/CameraComponents.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -39,6 +41,20 @@ bool ReadBaseFieldOfView(HorizontalFOVFitter& fitter, const nlohmann::json& valu
     return true;
 }
 
+bool ReadWidestAspect(HorizontalFOVFitter& fitter, const nlohmann::json& value,
+                      engine::FieldReader& reader) {
+    float aspect = 0.0f;
+    if (!engine::FieldCodec<float>::Read(value, aspect, reader))
+        return false;
+    if (!(aspect > 0.0f && std::isfinite(aspect))) {
+        reader.Error("expected a positive width / height ratio, got " +
+                     engine::DescribeJson(value));
+        return false;
+    }
+    fitter.widestAspect = aspect;
+    return true;
+}
+
 }  // namespace
 
 void RegisterCameraComponents(engine::ComponentRegistry& registry) {
@@ -61,8 +77,12 @@ void RegisterCameraComponents(engine::ComponentRegistry& registry) {
                      [](const HorizontalFOVFitter& fitter) {
                          return engine::FieldCodec<glm::vec2>::Write(fitter.baseAspect);
                      })
-        .CustomField("baseFieldOfView", ReadBaseFieldOfView, [](const HorizontalFOVFitter& fitter) {
-            return nlohmann::json(fitter.baseFieldOfView);
+        .CustomField("baseFieldOfView", ReadBaseFieldOfView,
+                     [](const HorizontalFOVFitter& fitter) {
+                         return nlohmann::json(fitter.baseFieldOfView);
+                     })
+        .CustomField("widestAspect", ReadWidestAspect, [](const HorizontalFOVFitter& fitter) {
+            return nlohmann::json(fitter.widestAspect);
         });
 }
 

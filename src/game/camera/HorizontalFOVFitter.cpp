@@ -1,5 +1,6 @@
 #include "game/camera/HorizontalFOVFitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -44,7 +45,10 @@ void HorizontalFOVFitter::LateUpdate() {
     float referenceHorizontal =
         CalcHorizontalFOV(baseFieldOfView, CalcAspect(baseAspect.x, baseAspect.y));
     float screenAspect = CalcAspect(static_cast<float>(screen.x), static_cast<float>(screen.y));
-    camera->fieldOfView = CalcVerticalFOV(referenceHorizontal, screenAspect);
+    // Past the widest shape the height of view would shrink until the bottom row of controls
+    // left the screen; it is held there and the view widens instead.
+    camera->fieldOfView =
+        CalcVerticalFOV(referenceHorizontal, std::min(screenAspect, widestAspect));
 }
 
 }  // namespace game

@@ -6,10 +6,14 @@
 
 namespace game {
 
-// Keeps the horizontal field of view of the reference screen on every screen shape: late in each
-// frame it sets the main camera's vertical field of view (normally the Camera on this same object)
-// so that the horizontal one matches what baseFieldOfView gives on a baseAspect screen. A change
-// of screen size or orientation shows on the next frame. Angles in degrees, all of it in 32-bit
+// Keeps the horizontal field of view of the reference screen on every screen shape up to
+// widestAspect: late in each frame it sets the main camera's vertical field of view (normally the
+// Camera on this same object) so that the horizontal one matches what baseFieldOfView gives on a
+// baseAspect screen. On a screen wider than widestAspect it keeps the height of view that
+// widestAspect has and lets the width grow, so the play area a level is authored for stays whole
+// on every screen and window: the reference width of view by the height of view at
+// widestAspect (at 20 units from the camera, with the defaults, 23.2 by 9.95 units). A change of
+// screen size or orientation shows on the next frame. Angles in degrees, all of it in 32-bit
 // floats. On the camera object; main thread only.
 class HorizontalFOVFitter : public engine::Component {
 public:
@@ -23,6 +27,9 @@ public:
     glm::vec2 baseAspect{2340.0f, 1080.0f};
     // The vertical field of view on the reference screen, degrees in (0, 180). Authored.
     float baseFieldOfView = 30.0f;
+    // The widest screen shape, width / height, fitted to the reference width; wider screens keep
+    // its height of view instead (21:9 by default). Authored, positive.
+    float widestAspect = 21.0f / 9.0f;
 
     // width / height.
     static float CalcAspect(float width, float height);

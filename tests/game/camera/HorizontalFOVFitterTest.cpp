@@ -1,5 +1,7 @@
+#include <cmath>
 #include <string>
 
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -55,6 +57,49 @@ TEST(HorizontalFOVFitterTest, KeepsTheReferenceWidthOfViewOnEveryScreenShape) {
     EXPECT_EQ(fitted.camera.fieldOfView, 30.000002f) << "half the reference phone";
 }
 
+// The play area a level is authored for: the reference width of view by the height of view of a
+// 21:9 screen, here at 20 units in front of the camera.
+TEST(HorizontalFOVFitterTest, EveryScreenAndWindowShowsTheWholePlayArea) {
+    const float distance = 20.0f;
+    const float halfWidth =
+        distance * std::tan(glm::radians(game::HorizontalFOVFitter::CalcHorizontalFOV(
+                                30.0f, 2340.0f / 1080.0f)) /
+                            2.0f);
+    const float halfHeight = halfWidth / (21.0f / 9.0f);
+
+    test::GameTestEngine engine;
+    Fitted fitted = MakeFittedCamera(engine);
+    fitted.camera.GetTransform().SetPosition({0, 0, -distance});
+    struct Case {
+        int width, height;
+        // Which way the play area meets the edges of the screen.
+        bool fullWidth, fullHeight;
+    };
+    const Case cases[] = {
+        {2048, 1536, true, false}, {1920, 1080, true, false}, {2340, 1080, true, false},
+        {2520, 1080, true, true},  {3200, 1080, false, true}, {1600, 540, false, true},
+        {3840, 1080, false, true}, {1080, 2340, true, false}, {500, 1000, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SetScreen(c.width, c.height);
+        engine.RunFrames(1);
+        const glm::vec3 corner = fitted.camera.WorldToViewportPoint({halfWidth, halfHeight, 0.0f});
+        EXPECT_LE(corner.x, 1.0f + 1e-4f);
+        EXPECT_LE(corner.y, 1.0f + 1e-4f);
+        EXPECT_EQ(std::abs(corner.x - 1.0f) < 1e-4f, c.fullWidth) << corner.x;
+        EXPECT_EQ(std::abs(corner.y - 1.0f) < 1e-4f, c.fullHeight) << corner.y;
+    }
+    // Wider than 21:9, every screen keeps the height of view of 21:9.
+    SetScreen(2520, 1080);
+    engine.RunFrames(1);
+    const float widest = fitted.camera.fieldOfView;
+    EXPECT_NEAR(widest, 27.94f, 0.005f);
+    SetScreen(3200, 1080);
+    engine.RunFrames(1);
+    EXPECT_EQ(fitted.camera.fieldOfView, widest);
+}
+
 TEST(HorizontalFOVFitterTest, SwitchedOffItHoldsTheBaseFieldOfViewUntilSwitchedOn) {
     test::GameTestEngine engine;
     Fitted fitted = MakeFittedCamera(engine);
@@ -91,6 +136,8 @@ TEST(HorizontalFOVFitterTest, AReferenceScreenOrAngleThatCannotBeFittedIsRefused
          "/objects/0/components/0/baseFieldOfView: expected an angle between 0 and 180 degrees"},
         {R"("baseFieldOfView": 0)", "baseFieldOfView: expected an angle between 0 and 180"},
         {R"("baseFieldOfView": "30")", "baseFieldOfView: expected a number"},
+        {R"("widestAspect": 0)",
+         "/objects/0/components/0/widestAspect: expected a positive width / height ratio"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fields);

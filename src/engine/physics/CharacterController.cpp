@@ -37,6 +37,8 @@ constexpr float kEdgeProbeHeight = 0.05f;
 // A push out of an overlap along the free axes alone is taken while the shortest way out has at
 // least this much of its direction on them (the push is then at most five times as long).
 constexpr float kMinFreeExit = 0.2f;
+// A climb is kept over the plain sideways move only when it gets this much farther, world units.
+constexpr float kMinStepGain = 1e-4f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 // 1 on the axes the capsule may move along, 0 on the locked ones.
@@ -88,10 +90,8 @@ public:
         Depenetrate();
         startBottom_ = center.y - halfHeight_;
         glm::vec3 horizontal(motion.x, 0.0f, motion.z);
-        if (glm::length(horizontal) > kMinMove) {
-            if (!(wasGrounded && stepOffset_ > 0.0f && StepMove(horizontal)))
-                center = Slide(center, horizontal, Pass::Side);
-        }
+        if (glm::length(horizontal) > kMinMove)
+            MoveSideways(horizontal, wasGrounded && stepOffset_ > 0.0f);
         if (std::abs(motion.y) > kMinMove)
             center = Slide(center, glm::vec3(0.0f, motion.y, 0.0f), Pass::Vertical);
     }
@@ -179,9 +179,42 @@ private:
         }
     }
 
+    // A grounded move climbs first (StepMove), so that seams and low ledges never catch it. When
+    // the climb falls short, the plain sideways move is tried too and the farther one kept: the
+    // lifted capsule catches on a ceiling ahead that the capsule itself passes under.
+    void MoveSideways(const glm::vec3& horizontal, bool mayStep) {
+        glm::vec3 start = center;
+        CollisionFlags flagsBefore = flags;
+        size_t metBefore = met.size();
+        if (!mayStep || !StepMove(horizontal)) {
+            center = Slide(start, horizontal, Pass::Side);
+            return;
+        }
+        float stepped = HorizontalDistance(start, center);
+        if (stepped >= glm::length(horizontal) - kMinStepGain)
+            return;
+        glm::vec3 climbed = center;
+        CollisionFlags climbedFlags = flags;
+        std::vector<Met> climbedMet = met;
+        flags = flagsBefore;
+        met.resize(metBefore);
+        glm::vec3 plain = Slide(start, horizontal, Pass::Side);
+        if (HorizontalDistance(start, plain) > stepped + kMinStepGain) {
+            center = plain;
+            return;
+        }
+        center = climbed;
+        flags = climbedFlags;
+        met = std::move(climbedMet);
+    }
+
+    static float HorizontalDistance(const glm::vec3& from, const glm::vec3& to) {
+        return glm::length(glm::vec2(to.x - from.x, to.z - from.z));
+    }
+
     // A grounded sideways move lifted by the step offset and put down again, so that it climbs
     // ledges up to that height and never catches on the seams of a floor. False when it would
-    // land on ground too steep to stand on; the plain sideways move is made instead.
+    // land on ground too steep to stand on.
     bool StepMove(const glm::vec3& horizontal) {
         CollisionFlags flagsBefore = flags;
         size_t metBefore = met.size();

@@ -141,7 +141,7 @@ bool PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction, 
 bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
                            const glm::quat& orientation, const glm::vec3& direction,
                            float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           QueryTriggers triggers) {
+                           QueryTriggers triggers, const CastExclusion& exclude) {
     if (!ValidQuery("BoxCast", {center, halfExtents, direction}, maxDistance, orientation))
         return false;
     float length = 0.0f;
@@ -149,6 +149,10 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
     if (!BeginCast(*impl_, direction, maxDistance, layerMask, triggers, length, filter))
         return false;
     physics_detail::Impl& impl = *impl_;
+    if (exclude.descendants)
+        filter.ignoreSubtree = exclude.object;
+    else
+        filter.ignoreObject = exclude.object;
     btBoxShape box = QueryBox(halfExtents);
     btTransform from(ToBt(Normalized(orientation)), ToBt(center));
     btTransform to(from.getRotation(), ToBt(center + direction / length * maxDistance));

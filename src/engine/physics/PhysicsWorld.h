@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Subsystem.h"
+#include "engine/physics/CastExclusion.h"
 #include "engine/physics/ModifiableContactPair.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -72,11 +73,13 @@ public:
                  QueryTriggers triggers = QueryTriggers::UseGlobal);
     // The nearest collider that a box (centre, half extents in world units, orientation) meets
     // moving along `direction` for up to `maxDistance`. Colliders that the box overlaps where it
-    // starts are never reported. A zero distance never hits.
+    // starts are never reported, nor those that `exclude` names: the nearest of the others is.
+    // A zero distance never hits.
     bool BoxCast(const glm::vec3& center, const glm::vec3& halfExtents,
                  const glm::quat& orientation, const glm::vec3& direction, float maxDistance,
                  RaycastHit& hit, uint32_t layerMask = kAllLayers,
-                 QueryTriggers triggers = QueryTriggers::UseGlobal);
+                 QueryTriggers triggers = QueryTriggers::UseGlobal,
+                 const CastExclusion& exclude = {});
     // Every collider that overlaps the box (touching is not overlapping), in creation order.
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                       const glm::quat& orientation, uint32_t layerMask = kAllLayers,

@@ -24,6 +24,9 @@ protected:
     //   x 37..44  an upper floor at 0.25 (x < 40) and a lower one at 0 (x > 40)
     //   x 50..56  a floor of cubes where every other one stands 1.5 cm higher
     //   x 58..64  a floor with a 0.5 high ledge from x = 62
+    //   x 70..80  a floor and, from x = 74, a ceiling whose underside is at y = 2: a gap lower
+    //             than the capsule lifted by the step offset, higher than the capsule
+    //   x 84..94  the same with the underside at 1.8: the capsule does not fit
     void BuildCourse() {
         for (int i = -6; i < 6; ++i)
             Box("Tile" + std::to_string(i), {i + 0.5f, -0.5f, 0.0f}, glm::vec3(1.0f));
@@ -37,6 +40,10 @@ protected:
                 glm::vec3(1.0f));
         Box("LedgeFloor", {61.0f, -0.5f, 0.0f}, {6.0f, 1.0f, 2.0f});
         Box("Ledge", {63.0f, 0.25f, 0.0f}, {2.0f, 0.5f, 2.0f});
+        Box("GapFloor", {75.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 2.0f});
+        Box("GapCeiling", {77.0f, 2.5f, 0.0f}, {6.0f, 1.0f, 2.0f});
+        Box("LowFloor", {89.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 2.0f});
+        Box("LowCeiling", {91.0f, 2.3f, 0.0f}, {6.0f, 1.0f, 2.0f});
     }
 };
 
@@ -108,6 +115,13 @@ TEST_F(CharacterControllerTest, MovesEndWhereTheCourseStopsThemWithTheFlagsOfWha
          sides | below,
          {62 - kRadius - kSkin, kSkin, 0},
          60},
+        {"into a gap two units high walking",
+         {71, kSkin, 0},
+         true,
+         {4.0f / 60, -0.1f, 0},
+         below,
+         {75, kSkin, 0},
+         60},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,6 +140,18 @@ TEST_F(CharacterControllerTest, MovesEndWhereTheCourseStopsThemWithTheFlagsOfWha
         EXPECT_NEAR(end.z, c.end.z, kTolerance);
         engine.World().DestroyNow(hero.GetObject());
     }
+}
+
+TEST_F(CharacterControllerTest, AGapLowerThanTheCapsuleStopsItByTheHead) {
+    BuildCourse();
+    engine::CharacterController& hero = Character("Hero", {85, kSkin, 0});
+    hero.Move({0, -0.1f, 0});
+    CollisionFlags flags = CollisionFlags::None;
+    for (int frame = 0; frame < 60; ++frame)
+        flags = hero.Move({4.0f / 60, -0.1f, 0});
+    EXPECT_TRUE(HasFlag(flags, CollisionFlags::Above)) << "the rounded head meets the edge";
+    EXPECT_LT(hero.GetTransform().Position().x, 88.0f - 0.1f);
+    EXPECT_NEAR(hero.GetTransform().Position().y, kSkin, kTolerance);
 }
 
 TEST_F(CharacterControllerTest, GroundedAfterAMoveOntoTheFloorButNotAfterAMoveInTheAir) {

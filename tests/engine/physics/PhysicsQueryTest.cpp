@@ -43,6 +43,40 @@ TEST_F(PhysicsQueryTest, ABoxCastIgnoresWhatItStartsInAndReportsWhatLiesAhead) {
         << "a zero distance never hits";
 }
 
+TEST_F(PhysicsQueryTest, ABoxCastLeavesOutAMoverAndWhatItCarriesAndFindsWhatLiesBehindThem) {
+    // A lift rising under a ceiling, with a crate on it and a second shape of its own under it.
+    engine::BoxCollider& lift = Box("Lift", {0, 0, 0}, {2, 0.5f, 1});
+    engine::BoxCollider& keel = lift.GetObject().AddComponent<engine::BoxCollider>();
+    keel.center = {0, -0.4f, 0};
+    keel.size = {2, 0.1f, 1};
+    engine::Object& crate = Box("Crate", {0, 0.75f, 0}, glm::vec3(1.0f)).GetObject();
+    crate.GetTransform().SetParent(&lift.GetTransform());
+    Box("Ceiling", {0, 4, 0}, {4, 1, 1});
+    // The cast starts a unit below the lift, as the platforms' sweeps do.
+    const glm::vec3 from{0, -1, 0}, half{0.99f, 0.25f, 0.49f};
+    const engine::Transform& mover = lift.GetTransform();
+    struct Case {
+        const char* name;
+        engine::CastExclusion exclude;
+        const char* first;
+        float distance;
+    };
+    const Case cases[] = {
+        {"nothing left out", {}, "Lift", 0.3f},
+        {"the mover's own object", {&mover, false}, "Crate", 1.0f},
+        {"the mover and everything under it", {&mover, true}, "Ceiling", 4.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(Physics().BoxCast(from, half, kNoTurn, {0, 1, 0}, 10, hit,
+                                      PhysicsWorld::kAllLayers, PhysicsWorld::QueryTriggers::Ignore,
+                                      c.exclude));
+        EXPECT_EQ(hit.collider->GetObject().Name(), c.first);
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, ATurnedBoxCastSweepsItsTurnedShape) {
     Box("Post", {2, 0, 0}, {0.2f, 4, 4});
     // Turned 45 degrees about z, the unit cube reaches sqrt(2)/2 along x.

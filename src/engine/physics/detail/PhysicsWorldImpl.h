@@ -177,6 +177,8 @@ struct QueryFilter {
     bool controllers = true;
     // Colliders of this object and of its descendants are skipped (a controller's own).
     const Transform* ignoreSubtree = nullptr;
+    // Colliders of this object alone are skipped.
+    const Transform* ignoreObject = nullptr;
     const Proxy* ignore = nullptr;
     // The layers that the querying collider collides with (controllers: their layer's row).
     uint32_t layerRow = PhysicsWorld::kAllLayers;

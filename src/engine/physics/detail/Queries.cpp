@@ -72,6 +72,8 @@ bool QueryFilter::Accepts(const Proxy& proxy) const {
         return false;
     if (ignoreIds && std::binary_search(ignoreIds->begin(), ignoreIds->end(), proxy.id))
         return false;
+    if (ignoreObject && proxy.transform == ignoreObject)
+        return false;
     if (ignoreSubtree && proxy.collider->GetTransform().IsChildOf(*ignoreSubtree))
         return false;
     return true;

@@ -13,6 +13,7 @@
 #include "game/menus/MenuComponents.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/player/ParticleEmitter.h"
+#include "game/player/PlayerComponents.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdSettings.h"
 #include "game/services/AnalyticsInit.h"
@@ -45,6 +46,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.AddComponent<ParticleEmitter>("ParticleEmitter")
         .Field("dashParticle", &ParticleEmitter::dashParticle)
         .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
+    RegisterPlayerSensorComponents(registry);
     MovementManager::Register(registry);
     RegisterButtonObjectComponents(registry);
     RegisterMenuComponents(registry);

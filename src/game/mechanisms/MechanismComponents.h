@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// Registers the no-entry regions, the contact filters and the rigid-body remover with their
-// file fields. Called once by RegisterGameComponents.
+// Registers the no-entry regions, the contact filters, the rigid-body remover, the trigger
+// relay and the moving platforms with their file fields. Called once by RegisterGameComponents.
 void RegisterMechanismComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

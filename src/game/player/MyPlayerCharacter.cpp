@@ -93,8 +93,14 @@ void MyPlayerCharacter::FixedUpdate() {
     FixXOverlap();
     if (!characterController)
         return;
-    if (characterController->IsGrounded())
+    if (characterController->IsGrounded()) {
+        // Grounded after a jump from a platform is a landing, even when the landing event comes
+        // only later (the drift itself can put the character down between two frames): the
+        // platform's motion ends here, or the character would slide on along the ground.
+        if (JumpFromPlatform)
+            LastVelocity = glm::vec3(0.0f);
         JumpFromPlatform = false;
+    }
     if (!SameVector(LastVelocity, glm::vec3(0.0f)))
         characterController->Move(LastVelocity);
 }

@@ -1,0 +1,251 @@
+#include "game/mechanisms/MovingPlatform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/constants.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Project.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "game/mechanisms/MechanismErrors.h"
+#include "game/mechanisms/MovingPlatformTriggerHandler.h"
+#include "game/player/MyPlayerCharacter.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kStandsStill = "the platform stands still";
+
+std::string Number(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+void MovingPlatform::AddPlayer(MyPlayerCharacter* player) {
+    if (!player)
+        return;
+    for (const engine::Ref<MyPlayerCharacter>& rider : playerList)
+        if (rider.Get() == player)
+            return;
+    playerList.emplace_back(player);
+}
+
+void MovingPlatform::RemovePlayer(MyPlayerCharacter* player) {
+    auto it = std::find_if(playerList.begin(), playerList.end(),
+                           [player](const auto& rider) { return rider.Get() == player; });
+    if (it != playerList.end())
+        playerList.erase(it);
+}
+
+std::pair<glm::vec3, glm::vec3> MovingPlatform::CreateBoxCastInfo(
+    const glm::vec3& center, const glm::vec3& boxSize, const glm::vec3& direction) const {
+    const int axis = Axis();
+    glm::vec3 half = boxSize * 0.5f;
+    glm::vec3 moved = center;
+    moved[axis] += direction[axis] < 0.0f ? StartMargin : -StartMargin;
+    for (int other = 0; other < 3; ++other)
+        if (other != axis)
+            half[other] -= BoxSizeMargin;
+    return {moved, half};
+}
+
+float MovingPlatform::EaseInOutSine(float t) {
+    return (1.0f - std::cos(glm::pi<float>() * t)) / 2.0f;
+}
+
+float MovingPlatform::CalcPosition(float clock) const {
+    const float b = velocity * clock;
+    const float L = len;
+    const float s = sv;
+    if (b >= 0.0f && b < L)
+        return min + L * EaseInOutSine(b / L);
+    if (b >= L && b < L + s)
+        return max;
+    if (b >= L + s && b < 2.0f * L + s)
+        return min + L * EaseInOutSine((b - s) / L);
+    if (b >= 2.0f * L + s && b < 2.0f * L + 2.0f * s)
+        return min;
+    return 0.0f;
+}
+
+bool MovingPlatform::CheckLevelData() {
+    box = GetObject().GetComponent<engine::BoxCollider>();
+    if (!box) {
+        ReportLevelFault(*this, "field box: the object has no BoxCollider", kStandsStill);
+        return false;
+    }
+    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max)) {
+        ReportLevelFault(
+            *this, "field min (" + Number(min) + ") is not below field max (" + Number(max) + ")",
+            kStandsStill);
+        return false;
+    }
+    if (!std::isfinite(velocity) || !(velocity > 0.0f)) {
+        ReportLevelFault(*this, "field velocity (" + Number(velocity) + ") is not positive",
+                         kStandsStill);
+        return false;
+    }
+    if (!std::isfinite(stopTime) || stopTime < 0.0f) {
+        ReportLevelFault(*this, "field stopTime (" + Number(stopTime) + ") is negative",
+                         kStandsStill);
+        return false;
+    }
+    if (!GetObject().GetComponent<MovingPlatformTriggerHandler>()) {
+        ReportLevelFault(*this,
+                         "the object has no MovingPlatformTriggerHandler, so nothing could ride it",
+                         kStandsStill);
+        return false;
+    }
+    return true;
+}
+
+bool MovingPlatform::StartUp() {
+    len = max - min;
+    sv = stopTime * velocity;
+    maxVelocity = velocity;
+    maxTV = (len + sv) * 2.0f;
+    boxes.clear();
+    playerList.clear();
+    geometryLayerMask = engine::Engine::Get().GetProject().LayerMask({"Geometry"});
+    if (!CheckLevelData())
+        return false;
+    const float p = GetTransform().Position()[Axis()];
+    const float a = (p - min) / (max - min);
+    if (std::abs(1.0f - a) < 1e-6f * std::max(std::abs(a), 1.0f))
+        time = len / velocity + stopTime;  // the rest at max is over: down at once
+    else
+        time = (p - min) / velocity;
+    AdvanceClock(0.0f);
+    return true;
+}
+
+void MovingPlatform::Start() {
+    if (!StartUp())
+        standing_ = true;
+}
+
+void MovingPlatform::AdvanceClock(float seconds) {
+    time += seconds;
+    const float cycle = maxTV / velocity;
+    if (time * velocity >= maxTV)
+        time -= cycle;
+    // A placement outside the travel, or a cycle shorter than a step, would leave the clock
+    // outside the schedule, which aims at 0 there: it is kept inside instead.
+    if (time < 0.0f || time * velocity >= maxTV) {
+        time = std::fmod(time, cycle);
+        if (time < 0.0f)
+            time += cycle;
+        if (time * velocity >= maxTV || time < 0.0f)
+            time = 0.0f;
+    }
+}
+
+bool MovingPlatform::SweepAhead(const glm::vec3& from, const glm::vec3& direction,
+                                float moveDistance, glm::vec3& next) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+    if (!physics)
+        return true;
+    const int axis = Axis();
+    const bool lifting = moveDirection == MoveDirection::y && direction.y > 0.0f;
+    std::vector<std::pair<glm::vec3, glm::vec3>> sweeps;
+    sweeps.push_back(CreateBoxCastInfo(from, box->size, direction));
+    if (lifting)
+        for (const engine::Ref<engine::BoxCollider>& carried : boxes)
+            if (engine::BoxCollider* collider = carried.Get())
+                sweeps.push_back(CreateBoxCastInfo(collider->GetTransform().Position(),
+                                                   collider->size, direction));
+    // What the platform carries moves with it and can never be in its way; a nearest-hit sweep
+    // that merely skipped such a hit would miss everything behind it.
+    const engine::CastExclusion carried{&GetTransform(), true};
+    const glm::quat rotation = GetTransform().Rotation();
+    for (const auto& [center, half] : sweeps) {
+        engine::RaycastHit hit;
+        if (!physics->BoxCast(center, half, rotation, direction, moveDistance + StartMargin, hit,
+                              collidable, engine::PhysicsWorld::QueryTriggers::UseGlobal, carried))
+            continue;
+        const float free = hit.distance - StartMargin;
+        if (free < MinHitDistance)
+            return false;
+        if (direction[axis] < 0.0f)
+            next[axis] = std::max(next[axis], from[axis] - free + CollisionMargin);
+        else
+            next[axis] = std::min(next[axis], from[axis] + free);
+    }
+    return true;
+}
+
+void MovingPlatform::StopRidersAtWalls(const glm::vec3& direction, float moved) {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+    if (!physics || moved <= 0.0f)
+        return;
+    const glm::quat rotation = GetTransform().Rotation();
+    for (const engine::Ref<MyPlayerCharacter>& ref : playerList) {
+        MyPlayerCharacter* rider = ref.Get();
+        // Only a rider that the move carries (a child of the platform) is carried into walls.
+        if (!rider || !rider->GetTransform().IsChildOf(GetTransform()))
+            continue;
+        const engine::Bounds bounds = rider->Bounds();
+        const float hx = bounds.extents.x;
+        const glm::vec3 start = bounds.center - direction * hx;
+        engine::RaycastHit hit;
+        if (!physics->BoxCast(start, bounds.extents, rotation, direction, moved + hx, hit,
+                              geometryLayerMask))
+            continue;
+        const float gap = hit.distance - hx;
+        // The rider goes up to the wall and no farther: the move would carry it `moved`.
+        const float allowed = gap < MinHitDistance ? 0.0f : std::min(gap, moved);
+        engine::Transform& transform = rider->GetTransform();
+        transform.SetPosition(transform.Position() - direction * (moved - allowed));
+    }
+}
+
+void MovingPlatform::FixedUpdate() {
+    if (standing_) {
+        lastVelocity = glm::vec3(0.0f);
+        return;
+    }
+    AdvanceClock(engine::Time::FixedDeltaTime());
+    const float target = CalcPosition(time);
+    const int axis = Axis();
+    const glm::vec3 from = GetTransform().Position();
+    if (from[axis] == target) {
+        lastVelocity = glm::vec3(0.0f);
+        return;
+    }
+    glm::vec3 direction(0.0f);
+    direction[axis] = target < from[axis] ? -1.0f : 1.0f;
+    const float step = maxVelocity * engine::Time::FixedDeltaTime();
+    const float moveDistance = std::min(std::abs(target - from[axis]), step);
+    glm::vec3 next = from;
+    next[axis] = std::clamp(target, from[axis] - step, from[axis] + step);
+    if (!SweepAhead(from, direction, moveDistance, next)) {
+        lastVelocity = glm::vec3(0.0f);
+        return;
+    }
+    lastVelocity = next - from;
+    if (moveDirection == MoveDirection::x)
+        StopRidersAtWalls(direction, std::abs(next[axis] - from[axis]));
+    GetTransform().SetPosition(next);
+}
+
+void MovingPlatform::DumpState(nlohmann::json& state) const {
+    state["time"] = time;
+    state["lastVelocity"] = {lastVelocity.x, lastVelocity.y, lastVelocity.z};
+    state["riders"] = playerList.size();
+    state["carriedBoxes"] = boxes.size();
+    state["moves"] = !standing_;
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/player/PlayerComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/CharacterController.h"
+#include "game/player/ChangeGravity.h"
+#include "game/player/KeepUpRight.h"
+#include "game/player/PlayerCapsuleTrigger.h"
+#include "game/player/PlayerFootTrigger.h"
+
+namespace game {
+
+void RegisterPlayerSensorComponents(engine::ComponentRegistry& registry) {
+    registry.AddComponent<PlayerFootTrigger>("PlayerFootTrigger")
+        .Field("playerTransform", &PlayerFootTrigger::playerTransform)
+        .Field("character", &PlayerFootTrigger::character);
+    registry.AddComponent<PlayerCapsuleTrigger>("PlayerCapsuleTrigger")
+        .Field("characterController", &PlayerCapsuleTrigger::characterController);
+    registry.AddComponent<KeepUpRight>("KeepUpRight");
+    registry.AddComponent<ChangeGravity>("ChangeGravity")
+        .Field("localGravity", &ChangeGravity::localGravity);
+}
+
+}  // namespace game

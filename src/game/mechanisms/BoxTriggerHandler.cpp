@@ -10,12 +10,15 @@
 namespace game {
 
 void BoxTriggerHandler::Start() {
-    geometry = FindGeometry(*this, "the box carries nobody");
-    if (!geometry)
-        return;
     TriggerObject* relay = playerTrigger.Get();
     if (!relay) {
         ReportMissingField(*this, "playerTrigger", "the box carries nobody");
+        return;
+    }
+    geometry = FindGeometry(*this, "the box carries nobody");
+    if (!geometry) {
+        // Its relay was meant for this box: it stays quiet rather than report the fault again.
+        relay->OnTriggerEnterDelegate = [](engine::Transform&) {};
         return;
     }
     relay->tagCondition = std::string(kPlayer);

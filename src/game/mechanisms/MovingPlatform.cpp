@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -196,14 +197,19 @@ void MovingPlatform::StopRidersAtWalls(const glm::vec3& direction, float moved) 
         // Only a rider that the move carries (a child of the platform) is carried into walls.
         if (!rider || !rider->GetTransform().IsChildOf(GetTransform()))
             continue;
-        const engine::Bounds bounds = rider->Bounds();
+        // The capsule's own extent, not the narrower Bounds(): a rider stopped by that would
+        // stand half inside the wall.
+        engine::CharacterController* controller = rider->characterController.Get();
+        if (!controller)
+            continue;
+        const engine::Bounds bounds = controller->WorldBounds();
         const float hx = bounds.extents.x;
         const glm::vec3 start = bounds.center - direction * hx;
         engine::RaycastHit hit;
         if (!physics->BoxCast(start, bounds.extents, rotation, direction, moved + hx, hit,
                               geometryLayerMask))
             continue;
-        const float gap = hit.distance - hx;
+        const float gap = hit.distance - hx - controller->skinWidth;
         // The rider goes up to the wall and no farther: the move would carry it `moved`.
         const float allowed = gap < MinHitDistance ? 0.0f : std::min(gap, moved);
         engine::Transform& transform = rider->GetTransform();

@@ -31,27 +31,36 @@ bool MovingPlatformTriggerHandler::Wire() {
                          "nothing rides it");
         return false;
     }
+    // The relays there are get wired even when a piece is missing, so that the one fault is
+    // reported once, here, and not again by every relay left without callbacks.
+    using Self = MovingPlatformTriggerHandler;
+    if (TriggerObject* relay = playerTrigger.Get()) {
+        relay->tagCondition = std::string(kPlayer);
+        InstallPlayerCallbacks(*relay);
+    }
+    if (TriggerObject* relay = boxTriggerIn.Get()) {
+        relay->tagCondition = std::string(kBox);
+        relay->OnTriggerEnterDelegate =
+            TriggerObject::Delegate(*this, &Self::OnTriggerBoxEnterCallback);
+    }
+    if (TriggerObject* relay = boxTriggerOut.Get()) {
+        relay->tagCondition = std::string(kBox);
+        relay->OnTriggerExitDelegate =
+            TriggerObject::Delegate(*this, &Self::OnTriggerBoxExitCallback);
+    }
     geometry = FindGeometry(*this, kStandsStill);
     if (!geometry)
         return false;
-    for (const auto& [relay, field] :
-         {std::pair{&playerTrigger, "playerTrigger"}, std::pair{&boxTriggerIn, "boxTriggerIn"},
-          std::pair{&boxTriggerOut, "boxTriggerOut"}}) {
+    bool complete = true;
+    for (const auto& [relay, field] : {std::pair{&playerTrigger, "playerTrigger"},
+                                       std::pair{&boxTriggerIn, "boxTriggerIn"},
+                                       std::pair{&boxTriggerOut, "boxTriggerOut"}}) {
         if (!*relay) {
             ReportMissingField(*this, field, kStandsStill);
-            return false;
+            complete = false;
         }
     }
-    using Self = MovingPlatformTriggerHandler;
-    InstallPlayerCallbacks(*playerTrigger.Get());
-    playerTrigger->tagCondition = std::string(kPlayer);
-    boxTriggerIn->tagCondition = std::string(kBox);
-    boxTriggerIn->OnTriggerEnterDelegate =
-        TriggerObject::Delegate(*this, &Self::OnTriggerBoxEnterCallback);
-    boxTriggerOut->tagCondition = std::string(kBox);
-    boxTriggerOut->OnTriggerExitDelegate =
-        TriggerObject::Delegate(*this, &Self::OnTriggerBoxExitCallback);
-    return true;
+    return complete;
 }
 
 void MovingPlatformTriggerHandler::InstallPlayerCallbacks(TriggerObject& relay) {

@@ -28,26 +28,31 @@ bool MovingPlatformTriggerHandler_rb::Wire() {
                          "nothing rides it");
         return false;
     }
+    // As MovingPlatformTriggerHandler: what is there is wired, the fault reported once here.
+    using Self = MovingPlatformTriggerHandler_rb;
+    if (TriggerObject* relay = playerTrigger.Get()) {
+        relay->tagCondition = std::string(kPlayer);
+        InstallPlayerCallbacks(*relay);
+    }
+    if (TriggerObject* relay = boxTrigger.Get()) {
+        relay->tagCondition = std::string(kBox);
+        relay->OnTriggerEnterDelegate =
+            TriggerObject::Delegate(*this, &Self::OnTriggerBoxEnterCallback);
+        relay->OnTriggerExitDelegate =
+            TriggerObject::Delegate(*this, &Self::OnTriggerBoxExitCallback);
+    }
     geometry = FindGeometry(*this, kStandsStill);
     if (!geometry)
         return false;
-    if (!playerTrigger) {
-        ReportMissingField(*this, "playerTrigger", kStandsStill);
-        return false;
+    bool complete = true;
+    for (const auto& [relay, field] : {std::pair{&playerTrigger, "playerTrigger"},
+                                       std::pair{&boxTrigger, "boxTrigger"}}) {
+        if (!*relay) {
+            ReportMissingField(*this, field, kStandsStill);
+            complete = false;
+        }
     }
-    if (!boxTrigger) {
-        ReportMissingField(*this, "boxTrigger", kStandsStill);
-        return false;
-    }
-    using Self = MovingPlatformTriggerHandler_rb;
-    playerTrigger->tagCondition = std::string(kPlayer);
-    InstallPlayerCallbacks(*playerTrigger.Get());
-    boxTrigger->tagCondition = std::string(kBox);
-    boxTrigger->OnTriggerEnterDelegate =
-        TriggerObject::Delegate(*this, &Self::OnTriggerBoxEnterCallback);
-    boxTrigger->OnTriggerExitDelegate =
-        TriggerObject::Delegate(*this, &Self::OnTriggerBoxExitCallback);
-    return true;
+    return complete;
 }
 
 void MovingPlatformTriggerHandler_rb::InstallPlayerCallbacks(TriggerObject& relay) {

@@ -52,9 +52,9 @@ bool MovingPlatformTriggerHandler::Wire() {
     if (!geometry)
         return false;
     bool complete = true;
-    for (const auto& [relay, field] : {std::pair{&playerTrigger, "playerTrigger"},
-                                       std::pair{&boxTriggerIn, "boxTriggerIn"},
-                                       std::pair{&boxTriggerOut, "boxTriggerOut"}}) {
+    for (const auto& [relay, field] :
+         {std::pair{&playerTrigger, "playerTrigger"}, std::pair{&boxTriggerIn, "boxTriggerIn"},
+          std::pair{&boxTriggerOut, "boxTriggerOut"}}) {
         if (!*relay) {
             ReportMissingField(*this, field, kStandsStill);
             complete = false;

@@ -45,8 +45,8 @@ bool MovingPlatformTriggerHandler_rb::Wire() {
     if (!geometry)
         return false;
     bool complete = true;
-    for (const auto& [relay, field] : {std::pair{&playerTrigger, "playerTrigger"},
-                                       std::pair{&boxTrigger, "boxTrigger"}}) {
+    for (const auto& [relay, field] :
+         {std::pair{&playerTrigger, "playerTrigger"}, std::pair{&boxTrigger, "boxTrigger"}}) {
         if (!*relay) {
             ReportMissingField(*this, field, kStandsStill);
             complete = false;

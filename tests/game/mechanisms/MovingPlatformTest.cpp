@@ -185,8 +185,7 @@ TEST_F(MovingPlatformTest, BadLevelDataIsReportedOnceAndThePlatformStandsStill) 
     const Case cases[] = {
         {"min above max", [](game::MovingPlatform& p) { p.min = 5; }, "field min (5)"},
         {"zero speed", [](game::MovingPlatform& p) { p.velocity = 0; }, "field velocity (0)"},
-        {"negative speed", [](game::MovingPlatform& p) { p.velocity = -2; },
-         "field velocity (-2)"},
+        {"negative speed", [](game::MovingPlatform& p) { p.velocity = -2; }, "field velocity (-2)"},
         {"no box collider", nullptr, "field box: the object has no BoxCollider"},
         {"no player relay",
          [](game::MovingPlatform& p) {

@@ -13,8 +13,8 @@
 #include "game/mechanisms/MovingPlatformTriggerHandler_rb.h"
 #include "game/mechanisms/MovingPlatform_rb.h"
 #include "game/mechanisms/TriggerObject.h"
-#include "game/player/PlayerFootTrigger.h"
 #include "game/player/PlayerFixture.h"
+#include "game/player/PlayerFootTrigger.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/mechanisms/BoxTriggerHandler.h"
 #include "game/mechanisms/ContactHandler.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -26,6 +26,9 @@ engine::Status LoadFirstScene(engine::Engine& engine, const CommandLine& command
 }  // namespace
 
 int PlayInWindow(const CommandLine& commandLine) {
+    // Before anything is loaded or logged: the one line is all a player without a screen needs.
+    if (std::string reason = Window::NoDisplayReason(); !reason.empty())
+        return BadInput(reason);
     std::string assetsDir = AssetsDirOf(commandLine);
     if (!std::filesystem::is_directory(assetsDir))
         return BadInput("no assets folder at " + assetsDir);

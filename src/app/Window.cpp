@@ -9,12 +9,9 @@
 namespace app {
 namespace {
 
-bool HasDisplay() {
-#if defined(__linux__) && !defined(__ANDROID__)
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
 void AskForContext(bool gles) {
@@ -31,6 +28,22 @@ void AskForContext(bool gles) {
 
 }  // namespace
 
+std::string Window::NoDisplayReason() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL's offscreen driver, asked for by name, draws where nothing is shown (CI's smoke runs).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen")
+        return {};
+    if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY"))
+        return {};
+    return "no display to show the game on (DISPLAY and WAYLAND_DISPLAY are not set); without "
+           "one, run it headless: quarterturn run --headless --scene Level1 --seconds 5 "
+           "--screenshot level1.png --size 2340x1080";
+#else
+    return {};
+#endif
+}
+
 Window::~Window() {
     if (context_)
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -46,8 +59,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // The back gesture arrives as a key press instead of ending the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (!HasDisplay())
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL video does not start: ") + SDL_GetError();
             return nullptr;

@@ -31,15 +31,18 @@ struct WindowOptions {
 };
 
 // The game's SDL window with its GL context (desktop GL 3.3 core, or GLES 3.0 where that is what
-// the platform offers), high-DPI aware. With no display at all it falls back to SDL's offscreen
-// driver, so the windowed loop still runs (and takes screenshots) in CI. Owns the window and the
-// context; main thread only.
+// the platform offers), high-DPI aware. Without a display it opens only when SDL's offscreen
+// driver is asked for by name (SDL_VIDEODRIVER=offscreen, as CI's smoke runs do): a window that
+// nobody can see must not run for ever. Owns the window and the context; main thread only.
 class Window {
 public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Why no window can be shown here (no display, and no offscreen driver asked for), as one
+    // sentence that says how to run without one; empty when a window can open.
+    static std::string NoDisplayReason();
     // Opens the window and makes its context current; null with `error` saying why.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
 

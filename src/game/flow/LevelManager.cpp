@@ -19,7 +19,7 @@
 #include "game/flow/ScenesData.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/services/AdManager.h"
-#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/Analytics.h"
 #include "toolkit/animation/CharacterAnimator.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -170,7 +170,7 @@ void LevelManager::Goal() {
     engine::Log::Info("CustomData: levelNumber = " + std::to_string(levelNumber) +
                       " characterName = " + characterName +
                       " retryCount = " + std::to_string(retryCount));
-    sdk::analytics::AnalyticsService::RecordEvent("levelCompleted", std::move(parameters));
+    sdk::analytics::Analytics::RecordEvent("levelCompleted", std::move(parameters));
 
     if (levelNumber == -1 || !scenesData || scenesData->IsLastLevelNumber(levelNumber)) {
         LoadScene(kLevelSelect);

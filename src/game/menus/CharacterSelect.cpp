@@ -16,7 +16,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "game/services/SoundManager.h"
-#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/Analytics.h"
 #include "toolkit/character/Character.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -233,7 +233,7 @@ void CharacterSelect::SetPlayerCharacter(toolkit::Character& character) {
     if (toolkit::SaveProfiles* profiles = toolkit::SaveProfiles::Find())
         profiles->Save();
     ShowName(name);
-    sdk::analytics::AnalyticsService::RecordEvent("changePlayer", {{"characterName", name}});
+    sdk::analytics::Analytics::RecordEvent("changePlayer", {{"characterName", name}});
 }
 
 void CharacterSelect::OnClickCharacter() {

@@ -9,14 +9,14 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/World.h"
 #include "game/services/AdSettings.h"
-#include "sdk/ads/AdRequest.h"
-#include "sdk/ads/InterstitialAd.h"
-#include "sdk/ads/MobileAds.h"
+#include "sdk/ads/AdvertRequest.h"
+#include "sdk/ads/Adverts.h"
+#include "sdk/ads/Interstitial.h"
 
 namespace game {
 
 using engine::Log;
-using sdk::ads::InterstitialAd;
+using sdk::ads::Interstitial;
 
 AdManager* AdManager::instance() {
     if (!engine::Engine::Exists())
@@ -37,7 +37,7 @@ void AdManager::Start() {
     if (settings)
         adUnitId = TEST ? settings->testAdUnitId : settings->realAdUnitId;
     engine::Ref<AdManager> self(this);
-    sdk::ads::MobileAds::Initialize([self](const auto&) {
+    sdk::ads::Adverts::Initialize([self](const auto&) {
         if (self)
             self->LoadInterstitialAd();
     });
@@ -56,9 +56,9 @@ void AdManager::LoadInterstitialAd() {
     }
     Log::Info("Loading the interstitial ad.");
     engine::Ref<AdManager> self(this);
-    InterstitialAd::Load(
-        adUnitId, sdk::ads::AdRequest{},
-        [self](std::shared_ptr<InterstitialAd> ad, std::optional<sdk::ads::LoadAdError> error) {
+    Interstitial::Load(
+        adUnitId, sdk::ads::AdvertRequest{},
+        [self](std::shared_ptr<Interstitial> ad, std::optional<sdk::ads::AdvertLoadError> error) {
             if (!self)
                 return;
             if (!ad || error) {
@@ -66,7 +66,7 @@ void AdManager::LoadInterstitialAd() {
                            (error ? error->ToString() : std::string()));
                 return;
             }
-            auto response = ad->GetResponseInfo();
+            auto response = ad->Origin();
             Log::Info("Interstitial ad loaded with response : " +
                       (response ? response->ToString() : std::string()));
             self->RegisterEventHandlers(ad);
@@ -92,7 +92,7 @@ void AdManager::ShowAd() {
 }
 
 void AdManager::ShowInterstitialAd() {
-    if (!interstitialAd || !interstitialAd->CanShowAd()) {
+    if (!interstitialAd || !interstitialAd->CanShow()) {
         Log::Error("Interstitial ad is not ready yet.");
         return;
     }
@@ -100,22 +100,21 @@ void AdManager::ShowInterstitialAd() {
     interstitialAd->Show();
 }
 
-void AdManager::RegisterEventHandlers(const std::shared_ptr<InterstitialAd>& ad) {
+void AdManager::RegisterEventHandlers(const std::shared_ptr<Interstitial>& ad) {
     engine::Ref<AdManager> self(this);
-    ad->OnAdPaid.Add([](const sdk::ads::AdValue& value) {
-        Log::Info("Interstitial ad paid " + std::to_string(value.valueMicros) + " " +
-                  value.currencyCode + ".");
+    ad->OnPaid.Add([](const sdk::ads::AdvertEarning& value) {
+        Log::Info("Interstitial ad paid " + std::to_string(value.amountMillionths) + " " +
+                  value.currency + ".");
     });
-    ad->OnAdImpressionRecorded.Add([] { Log::Info("Interstitial ad recorded an impression."); });
-    ad->OnAdClicked.Add([] { Log::Info("Interstitial ad was clicked."); });
-    ad->OnAdFullScreenContentOpened.Add(
-        [] { Log::Info("Interstitial ad full screen content opened."); });
-    ad->OnAdFullScreenContentClosed.Add([self] {
+    ad->OnSeen.Add([] { Log::Info("Interstitial ad recorded an impression."); });
+    ad->OnTapped.Add([] { Log::Info("Interstitial ad was clicked."); });
+    ad->OnOpened.Add([] { Log::Info("Interstitial ad full screen content opened."); });
+    ad->OnClosed.Add([self] {
         Log::Info("Interstitial ad full screen content closed.");
         if (self)
             self->LoadInterstitialAd();
     });
-    ad->OnAdFullScreenContentFailed.Add([self](const sdk::ads::AdError& error) {
+    ad->OnOpenFailed.Add([self](const sdk::ads::AdvertError& error) {
         Log::Error("Interstitial ad failed to open full screen content with error : " +
                    error.ToString());
         if (self)

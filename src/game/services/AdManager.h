@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 
 namespace sdk::ads {
-class InterstitialAd;
+class Interstitial;
 }
 
 namespace game {
@@ -41,7 +41,7 @@ public:
     // The unit used for every load; set at start.
     std::string adUnitId;
     // The advert held ready, or empty.
-    std::shared_ptr<sdk::ads::InterstitialAd> interstitialAd;
+    std::shared_ptr<sdk::ads::Interstitial> interstitialAd;
 
     void Awake() override;
     void Start() override;
@@ -50,7 +50,7 @@ public:
 private:
     void LoadInterstitialAd();
     void ShowInterstitialAd();
-    void RegisterEventHandlers(const std::shared_ptr<sdk::ads::InterstitialAd>& ad);
+    void RegisterEventHandlers(const std::shared_ptr<sdk::ads::Interstitial>& ad);
     double SecondsSinceLastAd() const;
 };
 

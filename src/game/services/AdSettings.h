@@ -9,7 +9,7 @@ namespace game {
 // The advert unit identifiers, kept as settings in assets/data/ads.json rather than in code.
 class AdSettings : public engine::DataAsset {
 public:
-    // The advertising network's public test unit, used when the game is built with TEST.
+    // The house network's test unit, used when the game is built with TEST.
     std::string testAdUnitId;
     // The game's live unit.
     std::string realAdUnitId;

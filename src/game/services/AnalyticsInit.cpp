@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "sdk/analytics/AnalyticsService.h"
-#include "sdk/analytics/AnalyticsServices.h"
-#include "sdk/analytics/InitializationOptions.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/analytics/AnalyticsOptions.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 
 namespace game {
 namespace {
@@ -43,13 +43,13 @@ void AnalyticsInit::Start() {
 engine::Routine AnalyticsInit::StartUp() {
     engine::Log::Info(std::string("Environment = ") + kEnvironment);
     try {
-        sdk::analytics::InitializationOptions options;
-        options.SetEnvironmentName(kEnvironment);
-        sdk::AsyncResult<> started = sdk::analytics::AnalyticsServices::Initialize(options);
+        sdk::analytics::AnalyticsOptions options;
+        options.SetEnvironment(kEnvironment);
+        sdk::AsyncResult<> started = sdk::analytics::AnalyticsSetup::Initialize(options);
         while (!started.IsDone())
             co_await engine::NextFrame{};
         RaiseIfFailed(started);
-        auto consents = sdk::analytics::AnalyticsService::CheckForRequiredConsents();
+        auto consents = sdk::analytics::Analytics::CheckConsents();
         while (!consents.IsDone())
             co_await engine::NextFrame{};
         RaiseIfFailed(consents);

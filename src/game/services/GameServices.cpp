@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "sdk/MainThreadQueue.h"
 #include "sdk/ads/AdNetwork.h"
-#include "sdk/ads/MobileAds.h"
+#include "sdk/ads/Adverts.h"
 #include "sdk/analytics/AnalyticsBackend.h"
-#include "sdk/analytics/AnalyticsServices.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 
 namespace game {
 
@@ -27,13 +27,13 @@ GameServices::GameServices(ServiceOptions options) : options_(std::move(options)
     sdk::MainThreadQueue& queue = sdk::MainThreadQueue::Instance();
     network_ = sdk::ads::AdNetwork::Create(adSettings, queue, options_.presenter);
     analytics_ = sdk::analytics::AnalyticsBackend::Create(std::move(analyticsSettings), queue);
-    sdk::ads::MobileAds::SetNetwork(network_);
-    sdk::analytics::AnalyticsServices::SetBackend(analytics_);
+    sdk::ads::Adverts::SetNetwork(network_);
+    sdk::analytics::AnalyticsSetup::SetBackend(analytics_);
 }
 
 GameServices::~GameServices() {
-    sdk::ads::MobileAds::SetNetwork(nullptr);
-    sdk::analytics::AnalyticsServices::SetBackend(nullptr);
+    sdk::ads::Adverts::SetNetwork(nullptr);
+    sdk::analytics::AnalyticsSetup::SetBackend(nullptr);
     network_->Shutdown();
     analytics_->Shutdown();
     // Answers still queued belong to services that are gone.

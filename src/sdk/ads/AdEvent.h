@@ -9,7 +9,7 @@
 namespace sdk::ads {
 
 class AdNetwork;
-class InterstitialAd;
+class Interstitial;
 
 // One event of a loaded advert, to which the game attaches handlers. Raised by the SDK on the main
 // thread, from inside MainThreadQueue::Drain(); handlers run in the order they were added. A
@@ -44,7 +44,7 @@ public:
 
 private:
     friend class AdNetwork;
-    friend class InterstitialAd;
+    friend class Interstitial;
     using Entry = std::pair<int, std::shared_ptr<Handler>>;
 
     void Raise(const Args&... args) {

@@ -10,12 +10,12 @@ namespace sdk::ads {
 
 namespace {
 
-constexpr const char* kAdSourceName = "house";
+constexpr const char* kNetworkName = "house";
 
-HouseAd MakeHouseAd(const std::string& adUnitId, const std::string& responseId) {
+HouseAd MakeHouseAd(const std::string& adUnitId, const std::string& servedId) {
     HouseAd ad;
     ad.adUnitId = adUnitId;
-    ad.responseId = responseId;
+    ad.servedId = servedId;
     ad.headline = "Quarterturn";
     ad.body = "Turn the world a quarter. Every tap moves everyone.";
     ad.closeLabel = "Close";
@@ -62,43 +62,42 @@ void AdNetwork::Deliver(double delaySeconds, std::function<void()> onMain) {
     });
 }
 
-void AdNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void AdNetwork::Initialize(std::function<void(const AdvertsStatus&)> onComplete) {
     if (!onComplete)
         return;
-    InitializationStatus status;
+    AdvertsStatus status;
     status.ready = true;
-    status.adapterName = kAdSourceName;
+    status.networkName = kNetworkName;
     status.description = std::string("house adverts, mode ") + AdNetworkModeName(settings_.mode);
     Deliver(settings_.initializeDelaySeconds,
             [onComplete = std::move(onComplete), status] { onComplete(status); });
 }
 
-void AdNetwork::LoadInterstitial(const std::string& adUnitId, const AdRequest& /*request*/,
-                                 InterstitialAd::LoadCallback onLoaded) {
+void AdNetwork::LoadInterstitial(const std::string& adUnitId, const AdvertRequest& /*request*/,
+                                 Interstitial::LoadCallback onLoaded) {
     if (!onLoaded)
         return;
     if (adUnitId.empty()) {
         Deliver(0.0, [onLoaded = std::move(onLoaded)] {
-            onLoaded(nullptr,
-                     LoadAdError(AdErrorCode::InvalidRequest, "The ad unit identifier is empty."));
+            onLoaded(nullptr, AdvertLoadError(AdvertErrorCode::BadRequest,
+                                              "The ad unit identifier is empty."));
         });
         return;
     }
-    ResponseInfo info("house-" + std::to_string(++loadCount_), kAdSourceName, adUnitId);
+    AdvertOrigin info("house-" + std::to_string(++loadCount_), kNetworkName, adUnitId);
     switch (settings_.mode) {
         case AdNetworkMode::FailLoad:
             Deliver(settings_.loadDelaySeconds, [onLoaded = std::move(onLoaded)] {
                 onLoaded(nullptr,
-                         LoadAdError(AdErrorCode::NetworkError,
-                                     "The house network fails every load (--ads fail-load)."));
+                         AdvertLoadError(AdvertErrorCode::Unreachable,
+                                         "The house network fails every load (--ads fail-load)."));
             });
             return;
         case AdNetworkMode::Off:
-            // The network answered, so the error carries its response information.
+            // The network answered, so the error carries where the answer came from.
             Deliver(settings_.loadDelaySeconds, [onLoaded = std::move(onLoaded), info] {
-                onLoaded(nullptr,
-                         LoadAdError(AdErrorCode::NoFill,
-                                     "No fill: the house network is off (--ads off).", info));
+                onLoaded(nullptr, AdvertLoadError(AdvertErrorCode::NothingToShow,
+                                                  "The house network is off (--ads off).", info));
             });
             return;
         case AdNetworkMode::Fill:
@@ -110,23 +109,23 @@ void AdNetwork::LoadInterstitial(const std::string& adUnitId, const AdRequest& /
                 std::shared_ptr<AdNetwork> self = weakSelf.lock();
                 if (!self)
                     return;
-                std::shared_ptr<InterstitialAd> ad(new InterstitialAd(
-                    self, MakeHouseAd(info.AdUnitId(), info.ResponseId()), info));
+                std::shared_ptr<Interstitial> ad(
+                    new Interstitial(self, MakeHouseAd(info.AdUnitId(), info.ServedId()), info));
                 onLoaded(std::move(ad), std::nullopt);
             });
 }
 
-void AdNetwork::RefuseShow(std::shared_ptr<InterstitialAd> ad) {
+void AdNetwork::RefuseShow(std::shared_ptr<Interstitial> ad) {
     Deliver(0.0, [ad = std::move(ad)] {
         if (ad->destroyed_)
             return;
-        ad->OnAdFullScreenContentFailed.Raise(
-            AdError(AdErrorCode::AdAlreadyUsed,
-                    "The interstitial ad has already been shown; load a new one."));
+        ad->OnOpenFailed.Raise(
+            AdvertError(AdvertErrorCode::AlreadyShown,
+                        "The interstitial ad has already been shown; load a new one."));
     });
 }
 
-void AdNetwork::ShowInterstitial(std::shared_ptr<InterstitialAd> ad) {
+void AdNetwork::ShowInterstitial(std::shared_ptr<Interstitial> ad) {
     // The round trip through the worker keeps the show asynchronous, like a real network's, so
     // the game never sees an event from inside its own Show() call.
     Deliver(0.0, [weakSelf = weak_from_this(), ad = std::move(ad)] {
@@ -134,35 +133,36 @@ void AdNetwork::ShowInterstitial(std::shared_ptr<InterstitialAd> ad) {
         if (!self || ad->destroyed_)
             return;
         if (self->settings_.mode == AdNetworkMode::FailOpen) {
-            ad->OnAdFullScreenContentFailed.Raise(AdError(
-                AdErrorCode::Internal, "The house advert failed to open (--ads fail-open)."));
+            ad->OnOpenFailed.Raise(
+                AdvertError(AdvertErrorCode::NetworkFault,
+                            "The house advert failed to open (--ads fail-open)."));
             return;
         }
         self->Present(ad);
     });
 }
 
-void AdNetwork::Present(const std::shared_ptr<InterstitialAd>& ad) {
+void AdNetwork::Present(const std::shared_ptr<Interstitial>& ad) {
     // The presenter's callbacks may come from any thread and outlive the advert, so they hold
     // only the link and a weak reference, and an "already closed" flag that makes close final.
     auto closed = std::make_shared<std::atomic<bool>>(false);
-    std::weak_ptr<InterstitialAd> weakAd = ad;
+    std::weak_ptr<Interstitial> weakAd = ad;
     std::function<void()> onClosed = [link = link_, closed, weakAd] {
         if (closed->exchange(true))
             return;
         link->Post([weakAd] {
-            std::shared_ptr<InterstitialAd> shownAd = weakAd.lock();
+            std::shared_ptr<Interstitial> shownAd = weakAd.lock();
             if (shownAd && !shownAd->destroyed_)
-                shownAd->OnAdFullScreenContentClosed.Raise();
+                shownAd->OnClosed.Raise();
         });
     };
     std::function<void()> onClicked = [link = link_, closed, weakAd] {
         if (closed->load())
             return;
         link->Post([weakAd] {
-            std::shared_ptr<InterstitialAd> shownAd = weakAd.lock();
+            std::shared_ptr<Interstitial> shownAd = weakAd.lock();
             if (shownAd && !shownAd->destroyed_)
-                shownAd->OnAdClicked.Raise();
+                shownAd->OnTapped.Raise();
         });
     };
 
@@ -172,9 +172,9 @@ void AdNetwork::Present(const std::shared_ptr<InterstitialAd>& ad) {
         worker_.Schedule(settings_.houseAdSeconds, std::move(onClosed));
     }
     // Destroy() from inside a handler clears the later events, so no extra checks are needed.
-    ad->OnAdFullScreenContentOpened.Raise();
-    ad->OnAdImpressionRecorded.Raise();
-    ad->OnAdPaid.Raise(AdValue{settings_.paidValueMicros, settings_.currencyCode});
+    ad->OnOpened.Raise();
+    ad->OnSeen.Raise();
+    ad->OnPaid.Raise(AdvertEarning{settings_.paidMillionths, settings_.currency});
 }
 
 }  // namespace sdk::ads

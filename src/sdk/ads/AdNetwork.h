@@ -7,9 +7,9 @@
 
 #include "sdk/WorkerThread.h"
 #include "sdk/ads/AdNetworkSettings.h"
-#include "sdk/ads/AdRequest.h"
-#include "sdk/ads/InitializationStatus.h"
-#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/AdvertRequest.h"
+#include "sdk/ads/AdvertsStatus.h"
+#include "sdk/ads/Interstitial.h"
 
 namespace sdk {
 class MainThreadLink;
@@ -20,11 +20,11 @@ namespace sdk::ads {
 
 class HouseAdPresenter;
 
-// The local advert network behind MobileAds and InterstitialAd: it fills load requests with house
+// The local advert network behind Adverts and Interstitial: it fills load requests with house
 // adverts after AdNetworkSettings::loadDelaySeconds on its worker thread, hands every answer and
 // event to the main thread through a MainThreadQueue, and puts shown adverts on screen through a
 // HouseAdPresenter. Its behaviour is AdNetworkSettings::mode. The app creates one at start-up,
-// passes it to MobileAds::SetNetwork and shuts it down at exit.
+// passes it to Adverts::SetNetwork and shuts it down at exit.
 class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 public:
     // A running network. `queue` receives every callback and must outlive the network's Shutdown().
@@ -45,12 +45,12 @@ public:
     void SetPresenter(std::shared_ptr<HouseAdPresenter> presenter);
 
     // Completes `onComplete` after initializeDelaySeconds, in every mode. Main thread.
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    void Initialize(std::function<void(const AdvertsStatus&)> onComplete);
 
     // Answers a load for `adUnitId` after loadDelaySeconds, as the mode says. An empty ad unit
     // identifier answers InvalidRequest at once. Main thread.
-    void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                          InterstitialAd::LoadCallback onLoaded);
+    void LoadInterstitial(const std::string& adUnitId, const AdvertRequest& request,
+                          Interstitial::LoadCallback onLoaded);
 
     // Blocks until the worker has nothing waiting or running (delays included), so that a test
     // can then drain the queue and see every answer. Not from inside a callback.
@@ -64,16 +64,16 @@ public:
     bool IsShutDown() const { return shutDown_.load(); }
 
 private:
-    friend class InterstitialAd;
+    friend class Interstitial;
 
     AdNetwork(AdNetworkSettings settings, MainThreadQueue& queue,
               std::shared_ptr<HouseAdPresenter> presenter);
 
     // Runs `onMain` on the main thread after `delaySeconds` spent on the worker.
     void Deliver(double delaySeconds, std::function<void()> onMain);
-    void ShowInterstitial(std::shared_ptr<InterstitialAd> ad);
-    void RefuseShow(std::shared_ptr<InterstitialAd> ad);
-    void Present(const std::shared_ptr<InterstitialAd>& ad);
+    void ShowInterstitial(std::shared_ptr<Interstitial> ad);
+    void RefuseShow(std::shared_ptr<Interstitial> ad);
+    void Present(const std::shared_ptr<Interstitial>& ad);
 
     AdNetworkSettings settings_;
     std::shared_ptr<MainThreadLink> link_;

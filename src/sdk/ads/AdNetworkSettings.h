@@ -9,19 +9,19 @@ namespace sdk::ads {
 // How the local house network answers, chosen on the command line with `--ads MODE`.
 enum class AdNetworkMode {
     Fill,      // "fill": every load is filled and every show opens (the default)
-    FailLoad,  // "fail-load": every load completes with a network-error LoadAdError
+    FailLoad,  // "fail-load": every load completes with a "unreachable" AdvertLoadError
     FailOpen,  // "fail-open": loads fill, but every show raises "failed to open"
-    Off,       // "off": initialisation completes, and loads answer "no fill"
+    Off,       // "off": initialisation completes, and loads answer "nothing to show"
 };
 
 // Settings of an AdNetwork, with the defaults used by the game.
 struct AdNetworkSettings {
     AdNetworkMode mode = AdNetworkMode::Fill;
-    double initializeDelaySeconds = 0.1;  // seconds from MobileAds::Initialize to its completion
+    double initializeDelaySeconds = 0.1;  // seconds from Adverts::Initialize to its completion
     double loadDelaySeconds = 0.3;        // seconds from a load request to its answer
-    double houseAdSeconds = 3.0;       // seconds a headless house advert stays open (no presenter)
-    std::int64_t paidValueMicros = 0;  // what each shown house advert reports as earned
-    std::string currencyCode = "USD";  // currency of paidValueMicros
+    double houseAdSeconds = 3.0;      // seconds a headless house advert stays open (no presenter)
+    std::int64_t paidMillionths = 0;  // what each shown house advert reports as earned
+    std::string currency = "USD";     // currency of paidMillionths
 };
 
 // Reads the `--ads` flag's value ("fill", "fail-load", "fail-open" or "off") into `mode`. Returns

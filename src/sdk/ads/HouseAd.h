@@ -7,7 +7,7 @@ namespace sdk::ads {
 // The content of one full-screen house advert, for a HouseAdPresenter to draw.
 struct HouseAd {
     std::string adUnitId;    // the ad unit it was loaded for
-    std::string responseId;  // same as its ResponseInfo::ResponseId()
+    std::string servedId;    // same as its AdvertOrigin::ServedId()
     std::string headline;    // large text across the panel
     std::string body;        // a smaller line under the headline
     std::string closeLabel;  // text of the close button

@@ -83,7 +83,7 @@ void AnalyticsBackend::Report(std::string message) {
     });
 }
 
-AsyncResult<> AnalyticsBackend::Initialize(const InitializationOptions& options) {
+AsyncResult<> AnalyticsBackend::Initialize(const AnalyticsOptions& options) {
     AsyncResult<> result;
     std::string environment = options.EnvironmentName();
     std::string problem = CheckEnvironmentName(environment);
@@ -136,7 +136,7 @@ bool AnalyticsBackend::IsInitialized() const {
     return state_ == State::Ready;
 }
 
-AsyncResult<std::vector<std::string>> AnalyticsBackend::CheckForRequiredConsents() {
+AsyncResult<std::vector<std::string>> AnalyticsBackend::CheckConsents() {
     AsyncResult<std::vector<std::string>> result;
     std::lock_guard lock(mutex_);
     if (stopped_)

@@ -10,9 +10,9 @@
 
 #include "sdk/AsyncResult.h"
 #include "sdk/WorkerThread.h"
+#include "sdk/analytics/AnalyticsOptions.h"
 #include "sdk/analytics/AnalyticsSettings.h"
 #include "sdk/analytics/EventParameter.h"
-#include "sdk/analytics/InitializationOptions.h"
 
 namespace sdk {
 class MainThreadLink;
@@ -23,7 +23,7 @@ namespace sdk::analytics {
 
 class EventFile;
 
-// The local analytics service behind AnalyticsServices and AnalyticsService. It answers
+// The local analytics service behind AnalyticsSetup and Analytics. It answers
 // initialisation and the consent check after the delays in its settings (as AnalyticsSettings::mode
 // says), and appends recorded events to the event queue file (see EventFile) on its worker thread.
 // Answers reach the game through a MainThreadQueue.
@@ -57,7 +57,7 @@ public:
     // Starts the services for options.EnvironmentName(). Fails with FailureKind::Initialization
     // for a bad environment name or in "fail-init" mode. While one start is under way, returns
     // that one's handle; once started, succeeds at the next drain. Main thread.
-    AsyncResult<> Initialize(const InitializationOptions& options);
+    AsyncResult<> Initialize(const AnalyticsOptions& options);
 
     // True once initialisation has completed successfully. Any thread.
     bool IsInitialized() const;
@@ -65,7 +65,7 @@ public:
     // Answers the identifiers of the consents the player's region requires (see
     // AnalyticsSettings::requiredConsents). Fails with FailureKind::ConsentCheck in "fail-consent"
     // mode, and with FailureKind::NotInitialized before initialisation has completed. Main thread.
-    AsyncResult<std::vector<std::string>> CheckForRequiredConsents();
+    AsyncResult<std::vector<std::string>> CheckConsents();
 
     // Queues the event `name` with `parameters` (see the class comment for what happens before
     // initialisation). An event without a name is dropped and reported. Any thread.

@@ -15,8 +15,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "sdk/analytics/AnalyticsBackend.h"
-#include "sdk/analytics/AnalyticsServices.h"
-#include "sdk/analytics/InitializationOptions.h"
+#include "sdk/analytics/AnalyticsOptions.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/variables/GlobalVariables.h"
 
@@ -97,9 +97,9 @@ void FlowAssets::WriteScene(const std::string& name, const nlohmann::json& scene
 FlowEngine::FlowEngine(const std::string& dataDir, const std::string& assetsDir)
     : GameTestEngine(ServicesIn(dataDir), assetsDir), dataDir_(dataDir) {
     toolkit::Install(Engine(), {dataDir, 1});
-    sdk::analytics::InitializationOptions options;
-    options.SetEnvironmentName("production");
-    sdk::analytics::AnalyticsServices::Initialize(options);
+    sdk::analytics::AnalyticsOptions options;
+    options.SetEnvironment("production");
+    sdk::analytics::AnalyticsSetup::Initialize(options);
 }
 
 bool FlowEngine::RunUntil(const std::function<bool()>& done, int maxFrames) {

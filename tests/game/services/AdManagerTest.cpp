@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "game/services/AdManager.h"
 #include "game/support/GameTestEngine.h"
-#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/Interstitial.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST_F(AdManagerTest, LoadsAtStartShowsOnRequestAndLoadsTheNextAfterClosing) {
     EXPECT_EQ(boot[1], "AdManager: Start");
     EXPECT_EQ(boot[2], "Loading the interstitial ad.");
     EXPECT_TRUE(boot[3].starts_with("Interstitial ad loaded with response : ")) << boot[3];
-    EXPECT_EQ(manager->adUnitId, "ca-app-pub-0000000000000000/0000000000") << "the live unit";
+    EXPECT_EQ(manager->adUnitId, "house/interstitial/live") << "the live unit";
 
     auto shown = manager->interstitialAd;
     manager->ShowAd();
@@ -66,7 +66,7 @@ TEST_F(AdManagerTest, LoadsAtStartShowsOnRequestAndLoadsTheNextAfterClosing) {
             "ShowAd", "Showing interstitial ad.", "Interstitial ad full screen content opened.",
             "Interstitial ad recorded an impression.", "Interstitial ad paid 0 USD.",
             "Interstitial ad full screen content closed.", "Loading the interstitial ad."}));
-    EXPECT_FALSE(shown->CanShowAd()) << "the shown advert was destroyed before the next load";
+    EXPECT_FALSE(shown->CanShow()) << "the shown advert was destroyed before the next load";
     EXPECT_NE(manager->interstitialAd, shown);
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/support/GameTestEngine.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/AnalyticsBackend.h"
-#include "sdk/analytics/AnalyticsService.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string ReadFile(const std::string& path) {
 
 TEST(AnalyticsInitTest, StartsInProductionAndKeepsEventsRecordedBeforeItFinished) {
     test::GameTestEngine engine;
-    sdk::analytics::AnalyticsService::RecordEvent(
+    sdk::analytics::Analytics::RecordEvent(
         "levelCompleted",
         {{"levelNumber", 1}, {"characterName", std::string("James")}, {"retryCount", 0}});
     ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));

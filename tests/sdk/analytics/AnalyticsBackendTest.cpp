@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/MainThreadQueue.h"
+#include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/AnalyticsBackend.h"
-#include "sdk/analytics/AnalyticsService.h"
-#include "sdk/analytics/AnalyticsServices.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 #include "sdk/support/TempDirectory.h"
 
 namespace sdk::analytics {
@@ -25,7 +25,7 @@ using ::testing::IsEmpty;
 class AnalyticsBackendTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        AnalyticsServices::SetBackend(nullptr);
+        AnalyticsSetup::SetBackend(nullptr);
         if (backend_)
             backend_->Shutdown();
     }
@@ -42,7 +42,7 @@ protected:
         if (backend_)
             backend_->Shutdown();
         backend_ = AnalyticsBackend::Create(settings, queue_);
-        AnalyticsServices::SetBackend(backend_);
+        AnalyticsSetup::SetBackend(backend_);
     }
 
     void Settle() {
@@ -75,20 +75,20 @@ protected:
 
 TEST_F(AnalyticsBackendTest, EventsBeforeInitialisationAreKeptAndWrittenAfterItInOrder) {
     Start();
-    AnalyticsService::RecordEvent(
+    Analytics::RecordEvent(
         "levelCompleted",
         {{"levelNumber", 3}, {"characterName", std::string("Grandpa")}, {"retryCount", 2}});
-    AnalyticsService::RecordEvent("changePlayer", {{"characterName", std::string("Dog")}});
+    Analytics::RecordEvent("changePlayer", {{"characterName", std::string("Dog")}});
     Settle();
     EXPECT_THAT(Events(), IsEmpty());
 
     AsyncResult<> started =
-        AnalyticsServices::Initialize(InitializationOptions().SetEnvironmentName("staging"));
+        AnalyticsSetup::Initialize(AnalyticsOptions().SetEnvironment("staging"));
     // Recorded while the start may or may not have completed on the worker: order holds either way.
-    AnalyticsService::RecordEvent("changePlayer", {{"characterName", std::string("James")}});
+    Analytics::RecordEvent("changePlayer", {{"characterName", std::string("James")}});
     Settle();
     ASSERT_TRUE(started.Succeeded());
-    AnalyticsService::RecordEvent("levelCompleted", {{"retryCount", 0}, {"levelNumber", 4}});
+    Analytics::RecordEvent("levelCompleted", {{"retryCount", 0}, {"levelNumber", 4}});
     Settle();
 
     std::vector<nlohmann::ordered_json> events = Events();
@@ -114,13 +114,13 @@ TEST_F(AnalyticsBackendTest, EventsBeforeInitialisationAreKeptAndWrittenAfterItI
 
 TEST_F(AnalyticsBackendTest, AnswersArriveOnlyWhenTheMainQueueDrains) {
     Start();
-    AsyncResult<> started = backend_->Initialize(InitializationOptions());
+    AsyncResult<> started = backend_->Initialize(AnalyticsOptions());
     backend_->WaitIdle();
     EXPECT_FALSE(started.IsDone());
     queue_.Drain();
     EXPECT_TRUE(started.Succeeded());
 
-    AsyncResult<std::vector<std::string>> consents = backend_->CheckForRequiredConsents();
+    AsyncResult<std::vector<std::string>> consents = backend_->CheckConsents();
     backend_->WaitIdle();
     EXPECT_FALSE(consents.IsDone());
     queue_.Drain();
@@ -143,7 +143,7 @@ TEST_F(AnalyticsBackendTest, EachFailureComesWithAKindTheCallerCanTellApart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.mode);
-        AsyncResult<> started = AnalyticsServices::Initialize(InitializationOptions());
+        AsyncResult<> started = AnalyticsSetup::Initialize(AnalyticsOptions());
         Settle();
         ASSERT_TRUE(started.IsDone());
         EXPECT_EQ(started.Succeeded(), c.startSucceeds);
@@ -151,8 +151,7 @@ TEST_F(AnalyticsBackendTest, EachFailureComesWithAKindTheCallerCanTellApart) {
             EXPECT_EQ(started.Error().kind, FailureKind::Initialization);
         }
 
-        AsyncResult<std::vector<std::string>> consents =
-            AnalyticsService::CheckForRequiredConsents();
+        AsyncResult<std::vector<std::string>> consents = Analytics::CheckConsents();
         Settle();
         ASSERT_TRUE(consents.IsDone());
         if (c.consentFailure) {
@@ -167,16 +166,16 @@ TEST_F(AnalyticsBackendTest, EachFailureComesWithAKindTheCallerCanTellApart) {
 
 TEST_F(AnalyticsBackendTest, ABadEnvironmentNameFailsTheStartNamingItAndKeepsTheEvents) {
     Start();
-    AnalyticsService::RecordEvent("changePlayer", {{"characterName", std::string("Grandma")}});
+    Analytics::RecordEvent("changePlayer", {{"characterName", std::string("Grandma")}});
     AsyncResult<> bad =
-        AnalyticsServices::Initialize(InitializationOptions().SetEnvironmentName("Prod uction"));
+        AnalyticsSetup::Initialize(AnalyticsOptions().SetEnvironment("Prod uction"));
     Settle();
     ASSERT_TRUE(bad.Failed());
     EXPECT_EQ(bad.Error().kind, FailureKind::Initialization);
     EXPECT_THAT(bad.Error().message, HasSubstr("'Prod uction'"));
     EXPECT_FALSE(backend_->IsInitialized());
 
-    AsyncResult<> good = AnalyticsServices::Initialize(InitializationOptions());
+    AsyncResult<> good = AnalyticsSetup::Initialize(AnalyticsOptions());
     Settle();
     EXPECT_TRUE(good.Succeeded());
     std::vector<nlohmann::ordered_json> events = Events();
@@ -187,15 +186,15 @@ TEST_F(AnalyticsBackendTest, ABadEnvironmentNameFailsTheStartNamingItAndKeepsThe
 
 TEST_F(AnalyticsBackendTest, EveryParameterTypeIsWrittenAsItsJsonValue) {
     Start();
-    backend_->Initialize(InitializationOptions());
+    backend_->Initialize(AnalyticsOptions());
     Settle();
-    AnalyticsService::RecordEvent("types", {{"int", std::int32_t{-7}},
-                                            {"long", std::int64_t{1} << 40},
-                                            {"float", 0.5f},
-                                            {"double", 0.25},
-                                            {"text", "Dog"},
-                                            {"bool", true},
-                                            {"broken text", std::string("\xff\xfe")}});
+    Analytics::RecordEvent("types", {{"int", std::int32_t{-7}},
+                                     {"long", std::int64_t{1} << 40},
+                                     {"float", 0.5f},
+                                     {"double", 0.25},
+                                     {"text", "Dog"},
+                                     {"bool", true},
+                                     {"broken text", std::string("\xff\xfe")}});
     Settle();
     std::vector<nlohmann::ordered_json> events = Events();
     ASSERT_EQ(events.size(), 1u);
@@ -216,8 +215,8 @@ TEST_F(AnalyticsBackendTest, ADamagedQueueFileDoesNotStopNewEventsAndItsSequence
         << "\n"
         << R"({"v":1,"seq":42,"env":"produ)";
     Start();
-    backend_->Initialize(InitializationOptions());
-    AnalyticsService::RecordEvent("changePlayer", {{"characterName", std::string("Dog")}});
+    backend_->Initialize(AnalyticsOptions());
+    Analytics::RecordEvent("changePlayer", {{"characterName", std::string("Dog")}});
     Settle();
 
     std::vector<nlohmann::ordered_json> events = Events();
@@ -230,17 +229,17 @@ TEST_F(AnalyticsBackendTest, ADamagedQueueFileDoesNotStopNewEventsAndItsSequence
 
 TEST_F(AnalyticsBackendTest, ShutdownWritesWhatIsQueuedAndTheNextRunContinuesTheSequence) {
     Start();
-    backend_->Initialize(InitializationOptions());
+    backend_->Initialize(AnalyticsOptions());
     Settle();
     for (int i = 0; i < 50; ++i)
-        AnalyticsService::RecordEvent("tick", {{"i", i}});
+        Analytics::RecordEvent("tick", {{"i", i}});
     backend_->Shutdown();
-    AnalyticsService::RecordEvent("after shutdown", {});
+    Analytics::RecordEvent("after shutdown", {});
     EXPECT_EQ(Events().size(), 50u);
 
     Start();
-    backend_->Initialize(InitializationOptions());
-    AnalyticsService::RecordEvent("next run", {});
+    backend_->Initialize(AnalyticsOptions());
+    Analytics::RecordEvent("next run", {});
     Settle();
     std::vector<nlohmann::ordered_json> events = Events();
     ASSERT_EQ(events.size(), 51u);
@@ -255,7 +254,7 @@ TEST_F(AnalyticsBackendTest, TheQueueFileStaysUnderItsCapThroughTheService) {
     settings.initializeDelaySeconds = 0.0;
     settings.capBytes = 4096;
     backend_ = AnalyticsBackend::Create(settings, queue_);
-    backend_->Initialize(InitializationOptions());
+    backend_->Initialize(AnalyticsOptions());
     for (int i = 0; i < 500; ++i)
         backend_->RecordEvent("levelCompleted", {{"levelNumber", i}, {"retryCount", 0}});
     Settle();
@@ -267,8 +266,8 @@ TEST_F(AnalyticsBackendTest, TheQueueFileStaysUnderItsCapThroughTheService) {
 }
 
 TEST_F(AnalyticsBackendTest, WithoutABackEndCallsFailAsNotConfigured) {
-    AsyncResult<> started = AnalyticsServices::Initialize(InitializationOptions());
-    AsyncResult<std::vector<std::string>> consents = AnalyticsService::CheckForRequiredConsents();
+    AsyncResult<> started = AnalyticsSetup::Initialize(AnalyticsOptions());
+    AsyncResult<std::vector<std::string>> consents = Analytics::CheckConsents();
     MainThreadQueue::Instance().Drain();
     ASSERT_TRUE(started.Failed());
     EXPECT_EQ(started.Error().kind, FailureKind::NotConfigured);

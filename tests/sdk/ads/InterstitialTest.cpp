@@ -7,13 +7,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "sdk/MainThreadQueue.h"
 #include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/Adverts.h"
 #include "sdk/ads/HouseAdPresenter.h"
-#include "sdk/ads/InterstitialAd.h"
-#include "sdk/ads/MobileAds.h"
+#include "sdk/ads/Interstitial.h"
 
 namespace sdk::ads {
 namespace {
@@ -39,25 +38,25 @@ public:
     std::function<void()> click;
 };
 
-class InterstitialAdTest : public ::testing::Test {
+class InterstitialTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        MobileAds::SetNetwork(nullptr);
+        Adverts::SetNetwork(nullptr);
         if (network_)
             network_->Shutdown();
     }
 
-    // A network with no delays, installed for InterstitialAd::Load.
+    // A network with no delays, installed for Interstitial::Load.
     void Start(AdNetworkMode mode, std::shared_ptr<HouseAdPresenter> presenter = nullptr) {
         AdNetworkSettings settings;
         settings.mode = mode;
         settings.initializeDelaySeconds = 0.0;
         settings.loadDelaySeconds = 0.0;
         settings.houseAdSeconds = 0.0;
-        settings.paidValueMicros = 2500;
-        settings.currencyCode = "EUR";
+        settings.paidMillionths = 2500;
+        settings.currency = "EUR";
         network_ = AdNetwork::Create(settings, queue_, std::move(presenter));
-        MobileAds::SetNetwork(network_);
+        Adverts::SetNetwork(network_);
     }
 
     // Hands work back and forth between the worker and this (main) thread until neither has any.
@@ -74,24 +73,24 @@ protected:
             offMainThread_ = true;
     }
 
-    void Watch(InterstitialAd& ad) {
-        ad.OnAdPaid.Add([this](const AdValue& value) {
-            Note("paid " + std::to_string(value.valueMicros) + " " + value.currencyCode);
+    void Watch(Interstitial& ad) {
+        ad.OnPaid.Add([this](const AdvertEarning& value) {
+            Note("paid " + std::to_string(value.amountMillionths) + " " + value.currency);
         });
-        ad.OnAdImpressionRecorded.Add([this] { Note("impression"); });
-        ad.OnAdClicked.Add([this] { Note("clicked"); });
-        ad.OnAdFullScreenContentOpened.Add([this] { Note("opened"); });
-        ad.OnAdFullScreenContentClosed.Add([this] { Note("closed"); });
-        ad.OnAdFullScreenContentFailed.Add([this](const AdError& error) {
+        ad.OnSeen.Add([this] { Note("impression"); });
+        ad.OnTapped.Add([this] { Note("clicked"); });
+        ad.OnOpened.Add([this] { Note("opened"); });
+        ad.OnClosed.Add([this] { Note("closed"); });
+        ad.OnOpenFailed.Add([this](const AdvertError& error) {
             Note("failed to open " + std::to_string(static_cast<int>(error.Code())));
         });
     }
 
     // Loads one advert for "unit-1"; the loaded one lands in ad_ with its handlers attached.
     void Load() {
-        InterstitialAd::Load(
-            "unit-1", AdRequest{},
-            [this](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error) {
+        Interstitial::Load(
+            "unit-1", AdvertRequest{},
+            [this](std::shared_ptr<Interstitial> ad, std::optional<AdvertLoadError> error) {
                 if (error) {
                     Note("load failed " + std::to_string(static_cast<int>(error->Code())));
                     loadError_ = error;
@@ -105,8 +104,8 @@ protected:
 
     MainThreadQueue queue_;
     std::shared_ptr<AdNetwork> network_;
-    std::shared_ptr<InterstitialAd> ad_;
-    std::optional<LoadAdError> loadError_;
+    std::shared_ptr<Interstitial> ad_;
+    std::optional<AdvertLoadError> loadError_;
     std::vector<std::string> log_;
     std::thread::id mainThread_ = std::this_thread::get_id();
     bool offMainThread_ = false;
@@ -120,20 +119,20 @@ struct ModeCase {
     std::vector<std::string> expected;
 };
 
-class InterstitialAdModeTest : public InterstitialAdTest,
+class InterstitialAdModeTest : public InterstitialTest,
                                public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(InterstitialAdModeTest, InitialiseLoadAndShowGiveTheModesEventsInOrderOnTheMainThread) {
     Start(GetParam().mode);
-    MobileAds::Initialize([this](const InitializationStatus&) {
+    Adverts::Initialize([this](const AdvertsStatus&) {
         Note("initialized");
         Load();
     });
     Settle();
     if (ad_) {
-        EXPECT_TRUE(ad_->CanShowAd());
+        EXPECT_TRUE(ad_->CanShow());
         ad_->Show();
-        EXPECT_FALSE(ad_->CanShowAd());
+        EXPECT_FALSE(ad_->CanShow());
         Settle();
     }
     EXPECT_THAT(log_, ElementsAreArray(GetParam().expected));
@@ -152,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Off", AdNetworkMode::Off, {"initialized", "load failed 3"}}),
     [](const ::testing::TestParamInfo<ModeCase>& test) { return std::string(test.param.name); });
 
-TEST_F(InterstitialAdTest, AnswersWaitOnTheMainQueueUntilItIsDrained) {
+TEST_F(InterstitialTest, AnswersWaitOnTheMainQueueUntilItIsDrained) {
     Start(AdNetworkMode::Fill);
     Load();
     network_->WaitIdle();  // the worker has answered...
@@ -168,7 +167,7 @@ TEST_F(InterstitialAdTest, AnswersWaitOnTheMainQueueUntilItIsDrained) {
     EXPECT_THAT(log_, ElementsAre("loaded", "opened", "impression", "paid 2500 EUR", "closed"));
 }
 
-TEST_F(InterstitialAdTest, AnAdvertIsShownOnceAndAShowAfterThatFailsToOpen) {
+TEST_F(InterstitialTest, AnAdvertIsShownOnceAndAShowAfterThatFailsToOpen) {
     auto presenter = std::make_shared<FakePresenter>();
     Start(AdNetworkMode::Fill, presenter);
     Load();
@@ -177,7 +176,7 @@ TEST_F(InterstitialAdTest, AnAdvertIsShownOnceAndAShowAfterThatFailsToOpen) {
     Settle();
     presenter->close();
     Settle();
-    EXPECT_FALSE(ad_->CanShowAd());
+    EXPECT_FALSE(ad_->CanShow());
 
     ad_->Show();
     Settle();
@@ -186,7 +185,7 @@ TEST_F(InterstitialAdTest, AnAdvertIsShownOnceAndAShowAfterThatFailsToOpen) {
                                   "failed to open 4"));
 }
 
-TEST_F(InterstitialAdTest, ThePresenterGetsTheAdvertAndItsCloseAndClickReachTheGameOnce) {
+TEST_F(InterstitialTest, ThePresenterGetsTheAdvertAndItsCloseAndClickReachTheGameOnce) {
     auto presenter = std::make_shared<FakePresenter>();
     Start(AdNetworkMode::Fill, presenter);
     Load();
@@ -195,7 +194,7 @@ TEST_F(InterstitialAdTest, ThePresenterGetsTheAdvertAndItsCloseAndClickReachTheG
     Settle();
     ASSERT_EQ(presenter->presented.size(), 1u);
     EXPECT_EQ(presenter->presented[0].adUnitId, "unit-1");
-    EXPECT_EQ(presenter->presented[0].responseId, ad_->GetResponseInfo()->ResponseId());
+    EXPECT_EQ(presenter->presented[0].servedId, ad_->Origin()->ServedId());
     EXPECT_FALSE(presenter->presented[0].closeLabel.empty());
     // Open until the player closes it.
     EXPECT_THAT(log_, ElementsAre("loaded", "opened", "impression", "paid 2500 EUR"));
@@ -214,7 +213,7 @@ TEST_F(InterstitialAdTest, ThePresenterGetsTheAdvertAndItsCloseAndClickReachTheG
     EXPECT_FALSE(offMainThread_);
 }
 
-TEST_F(InterstitialAdTest, DestroyingTheAdvertStopsItsEventsEvenDuringAShow) {
+TEST_F(InterstitialTest, DestroyingTheAdvertStopsItsEventsEvenDuringAShow) {
     auto presenter = std::make_shared<FakePresenter>();
     Start(AdNetworkMode::Fill, presenter);
 
@@ -225,18 +224,17 @@ TEST_F(InterstitialAdTest, DestroyingTheAdvertStopsItsEventsEvenDuringAShow) {
     ad_->Destroy();
     Settle();
     EXPECT_TRUE(presenter->presented.empty());
-    EXPECT_FALSE(ad_->CanShowAd());
-    EXPECT_FALSE(ad_->GetResponseInfo().has_value());
+    EXPECT_FALSE(ad_->CanShow());
+    EXPECT_FALSE(ad_->Origin().has_value());
     EXPECT_THAT(log_, ElementsAre("loaded"));
 
     // Destroyed by a handler while on screen: the later events of that show stay silent.
     log_.clear();
     Load();
     Settle();
-    std::shared_ptr<InterstitialAd> second = ad_;
-    second->OnAdFullScreenContentOpened.Add([second] { second->Destroy(); });
-    second->OnAdFullScreenContentOpened.Add(
-        [this] { Note("opened, attached after the destroyer"); });
+    std::shared_ptr<Interstitial> second = ad_;
+    second->OnOpened.Add([second] { second->Destroy(); });
+    second->OnOpened.Add([this] { Note("opened, attached after the destroyer"); });
     second->Show();
     Settle();
     presenter->close();
@@ -244,13 +242,13 @@ TEST_F(InterstitialAdTest, DestroyingTheAdvertStopsItsEventsEvenDuringAShow) {
     EXPECT_THAT(log_, ElementsAre("loaded", "opened"));
 }
 
-TEST_F(InterstitialAdTest, TheClosedHandlerCanDestroyTheAdvertAndLoadTheNext) {
+TEST_F(InterstitialTest, TheClosedHandlerCanDestroyTheAdvertAndLoadTheNext) {
     // What the game does: on close, destroy the old advert, then load a new one.
     Start(AdNetworkMode::Fill);
     Load();
     Settle();
-    std::shared_ptr<InterstitialAd> first = ad_;
-    first->OnAdFullScreenContentClosed.Add([this, first] {
+    std::shared_ptr<Interstitial> first = ad_;
+    first->OnClosed.Add([this, first] {
         first->Destroy();
         ad_ = nullptr;
         Load();
@@ -259,14 +257,14 @@ TEST_F(InterstitialAdTest, TheClosedHandlerCanDestroyTheAdvertAndLoadTheNext) {
     Settle();
     ASSERT_TRUE(ad_);
     EXPECT_NE(ad_, first);
-    EXPECT_TRUE(ad_->CanShowAd());
-    EXPECT_NE(ad_->GetResponseInfo()->ResponseId(), "");
+    EXPECT_TRUE(ad_->CanShow());
+    EXPECT_NE(ad_->Origin()->ServedId(), "");
     // The watcher attached at load saw the close before the game's handler replaced the advert.
     EXPECT_THAT(log_,
                 ElementsAre("loaded", "opened", "impression", "paid 2500 EUR", "closed", "loaded"));
 }
 
-TEST_F(InterstitialAdTest, NothingFiresAfterShutdown) {
+TEST_F(InterstitialTest, NothingFiresAfterShutdown) {
     auto presenter = std::make_shared<FakePresenter>();
     Start(AdNetworkMode::Fill, presenter);
     Load();
@@ -281,78 +279,74 @@ TEST_F(InterstitialAdTest, NothingFiresAfterShutdown) {
     presenter->close();  // the player closes the advert after the network has gone
     Settle();
     EXPECT_THAT(log_, IsEmpty());
-    EXPECT_FALSE(ad_->CanShowAd());
+    EXPECT_FALSE(ad_->CanShow());
 
     // Calls on a shut-down network answer nothing and do not crash.
     Load();
-    MobileAds::Initialize([this](const InitializationStatus&) { Note("initialized"); });
+    Adverts::Initialize([this](const AdvertsStatus&) { Note("initialized"); });
     ad_->Show();
     queue_.Drain();
     EXPECT_THAT(log_, IsEmpty());
 }
 
-TEST_F(InterstitialAdTest, ShutdownDoesNotWaitForALoadStillOnTheWay) {
+TEST_F(InterstitialTest, ShutdownDoesNotWaitForALoadStillOnTheWay) {
     AdNetworkSettings settings;
     settings.loadDelaySeconds = 3600.0;
     network_ = AdNetwork::Create(settings, queue_);
-    MobileAds::SetNetwork(network_);
+    Adverts::SetNetwork(network_);
     Load();
     network_->Shutdown();
     queue_.Drain();
     EXPECT_THAT(log_, IsEmpty());
 }
 
-TEST_F(InterstitialAdTest, ErrorsAndResponseInformationHaveATextFormForTheLog) {
+TEST_F(InterstitialTest, ErrorsAndOriginsHaveAOneLineTextFormForTheLog) {
     Start(AdNetworkMode::Off);
     Load();
     Settle();
     ASSERT_TRUE(loadError_);
-    nlohmann::json error = nlohmann::json::parse(loadError_->ToString());
-    EXPECT_EQ(error["Code"], 3);
-    EXPECT_EQ(error["Domain"], "sdk.ads");
-    EXPECT_THAT(error["Message"].get<std::string>(), HasSubstr("No fill"));
-    EXPECT_EQ(error["ResponseInfo"]["AdUnitId"], "unit-1");
+    EXPECT_EQ(loadError_->ToString(),
+              "nothing-to-show: The house network is off (--ads off). (answered: " +
+                  loadError_->Origin()->ServedId() + " from house for unit-1)");
 
-    AdError openError(AdErrorCode::Internal, "quote \" and\nnewline");
-    EXPECT_EQ(nlohmann::json::parse(openError.ToString())["Message"], "quote \" and\nnewline");
+    AdvertError openError(AdvertErrorCode::NetworkFault, "quote \" and\nnewline");
+    EXPECT_EQ(openError.ToString(), "network-fault: quote \" and newline");
 
     network_->Shutdown();
     Start(AdNetworkMode::Fill);
     Load();
     Settle();
     ASSERT_TRUE(ad_);
-    nlohmann::json info = nlohmann::json::parse(ad_->GetResponseInfo()->ToString());
-    EXPECT_EQ(info["AdUnitId"], "unit-1");
-    EXPECT_EQ(info["AdSourceName"], "house");
-    EXPECT_EQ(info["ResponseId"], ad_->GetResponseInfo()->ResponseId());
+    EXPECT_EQ(ad_->Origin()->ToString(), ad_->Origin()->ServedId() + " from house for unit-1");
+    EXPECT_TRUE(ad_->Origin()->ServedId().starts_with("house-"));
 }
 
-TEST_F(InterstitialAdTest, BadRequestsAreAnsweredWithAnErrorNotACrash) {
+TEST_F(InterstitialTest, BadRequestsAreAnsweredWithAnErrorNotACrash) {
     // An empty ad unit identifier.
     Start(AdNetworkMode::Fill);
-    std::optional<LoadAdError> error;
-    InterstitialAd::Load("", AdRequest{},
-                         [&](std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> e) {
-                             EXPECT_EQ(ad, nullptr);
-                             error = e;
-                         });
+    std::optional<AdvertLoadError> error;
+    Interstitial::Load("", AdvertRequest{},
+                       [&](std::shared_ptr<Interstitial> ad, std::optional<AdvertLoadError> e) {
+                           EXPECT_EQ(ad, nullptr);
+                           error = e;
+                       });
     Settle();
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Code(), AdErrorCode::InvalidRequest);
+    EXPECT_EQ(error->Code(), AdvertErrorCode::BadRequest);
 
     // No network set up: the answer comes through the process-wide queue.
-    MobileAds::SetNetwork(nullptr);
+    Adverts::SetNetwork(nullptr);
     error.reset();
-    std::optional<InitializationStatus> status;
-    MobileAds::Initialize([&](const InitializationStatus& s) { status = s; });
-    InterstitialAd::Load(
-        "unit-1", AdRequest{},
-        [&](std::shared_ptr<InterstitialAd>, std::optional<LoadAdError> e) { error = e; });
+    std::optional<AdvertsStatus> status;
+    Adverts::Initialize([&](const AdvertsStatus& s) { status = s; });
+    Interstitial::Load(
+        "unit-1", AdvertRequest{},
+        [&](std::shared_ptr<Interstitial>, std::optional<AdvertLoadError> e) { error = e; });
     MainThreadQueue::Instance().Drain();
     ASSERT_TRUE(status);
     EXPECT_FALSE(status->ready);
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->Code(), AdErrorCode::NoNetwork);
+    EXPECT_EQ(error->Code(), AdvertErrorCode::NoNetwork);
 }
 
 }  // namespace

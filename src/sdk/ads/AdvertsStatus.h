@@ -4,10 +4,10 @@
 
 namespace sdk::ads {
 
-// What MobileAds::Initialize reports on completion. The game does not read it.
-struct InitializationStatus {
+// What Adverts::Initialize reports on completion. The game does not read it.
+struct AdvertsStatus {
     bool ready = false;       // true when adverts can be loaded
-    std::string adapterName;  // the network behind the adverts ("house"), empty when none
+    std::string networkName;  // the network behind the adverts ("house"), empty when none
     std::string description;  // one line for the log
 };
 

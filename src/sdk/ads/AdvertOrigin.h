@@ -5,23 +5,23 @@
 namespace sdk::ads {
 
 // Where a loaded advert came from, for the log.
-class ResponseInfo {
+class AdvertOrigin {
 public:
     // Made by the network for each advert it serves.
-    ResponseInfo(std::string responseId, std::string adSourceName, std::string adUnitId);
+    AdvertOrigin(std::string servedId, std::string networkName, std::string adUnitId);
 
     // Unique per load in a run ("house-1", "house-2"...).
-    const std::string& ResponseId() const { return responseId_; }
+    const std::string& ServedId() const { return servedId_; }
     // The network that served it.
-    const std::string& AdSourceName() const { return adSourceName_; }
+    const std::string& NetworkName() const { return networkName_; }
     // The ad unit it was loaded for.
     const std::string& AdUnitId() const { return adUnitId_; }
-    // The text form for the log: a one-line JSON object with the three fields.
+    // The text form for the log: "<served id> from <network> for <ad unit>".
     std::string ToString() const;
 
 private:
-    std::string responseId_;
-    std::string adSourceName_;
+    std::string servedId_;
+    std::string networkName_;
     std::string adUnitId_;
 };
 

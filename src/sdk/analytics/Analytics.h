@@ -8,15 +8,15 @@
 
 namespace sdk::analytics {
 
-// The analytics service itself, once AnalyticsServices has a back end: the consent check and
+// The analytics service itself, once AnalyticsSetup has a back end: the consent check and
 // custom events.
-class AnalyticsService {
+class Analytics {
 public:
-    AnalyticsService() = delete;
+    Analytics() = delete;
 
-    // The required-consent check (see AnalyticsBackend::CheckForRequiredConsents). Without a back
+    // The required-consent check (see AnalyticsBackend::CheckConsents). Without a back
     // end, fails with FailureKind::NotConfigured through MainThreadQueue::Instance(). Main thread.
-    static AsyncResult<std::vector<std::string>> CheckForRequiredConsents();
+    static AsyncResult<std::vector<std::string>> CheckConsents();
 
     // Records the custom event `name` with its parameters in order (see
     // AnalyticsBackend::RecordEvent). Without a back end the event is dropped, and the first such

@@ -5,12 +5,12 @@
 
 namespace sdk::analytics {
 
-// The options of AnalyticsServices::Initialize.
-class InitializationOptions {
+// The options of AnalyticsSetup::Initialize.
+class AnalyticsOptions {
 public:
     // Names the environment every event is filed under: 1 to 30 characters among lowercase
     // letters, digits, '-' and '_'. Default "production".
-    InitializationOptions& SetEnvironmentName(std::string name) {
+    AnalyticsOptions& SetEnvironment(std::string name) {
         environmentName_ = std::move(name);
         return *this;
     }

@@ -1,4 +1,4 @@
-#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/Analytics.h"
 
 #include <atomic>
 #include <cstdio>
@@ -7,24 +7,24 @@
 
 #include "sdk/MainThreadQueue.h"
 #include "sdk/analytics/AnalyticsBackend.h"
-#include "sdk/analytics/AnalyticsServices.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 
 namespace sdk::analytics {
 
-AsyncResult<std::vector<std::string>> AnalyticsService::CheckForRequiredConsents() {
-    if (std::shared_ptr<AnalyticsBackend> backend = AnalyticsServices::Backend())
-        return backend->CheckForRequiredConsents();
+AsyncResult<std::vector<std::string>> Analytics::CheckConsents() {
+    if (std::shared_ptr<AnalyticsBackend> backend = AnalyticsSetup::Backend())
+        return backend->CheckConsents();
     AsyncResult<std::vector<std::string>> result;
     MainThreadQueue::Instance().Post([result] {
         result.Reject({FailureKind::NotConfigured,
-                       "analytics: no back end is set up (AnalyticsServices::SetBackend was not "
+                       "analytics: no back end is set up (AnalyticsSetup::SetBackend was not "
                        "called)"});
     });
     return result;
 }
 
-void AnalyticsService::RecordEvent(std::string name, EventParameters parameters) {
-    if (std::shared_ptr<AnalyticsBackend> backend = AnalyticsServices::Backend()) {
+void Analytics::RecordEvent(std::string name, EventParameters parameters) {
+    if (std::shared_ptr<AnalyticsBackend> backend = AnalyticsSetup::Backend()) {
         backend->RecordEvent(std::move(name), std::move(parameters));
         return;
     }

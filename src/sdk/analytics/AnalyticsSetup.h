@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "sdk/AsyncResult.h"
-#include "sdk/analytics/InitializationOptions.h"
+#include "sdk/analytics/AnalyticsOptions.h"
 
 namespace sdk::analytics {
 
@@ -11,9 +11,9 @@ class AnalyticsBackend;
 
 // The analytics entry point: which service back end the game talks to, and starting it. Main
 // thread only.
-class AnalyticsServices {
+class AnalyticsSetup {
 public:
-    AnalyticsServices() = delete;
+    AnalyticsSetup() = delete;
 
     // Makes `backend` the one every later call uses; empty removes it. The app sets it at
     // start-up, with the data directory in its settings, and clears it before shutting it down.
@@ -24,7 +24,7 @@ public:
 
     // Starts the services (see AnalyticsBackend::Initialize). Without a back end, fails with
     // FailureKind::NotConfigured through MainThreadQueue::Instance().
-    static AsyncResult<> Initialize(const InitializationOptions& options);
+    static AsyncResult<> Initialize(const AnalyticsOptions& options);
 };
 
 }  // namespace sdk::analytics

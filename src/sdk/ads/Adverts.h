@@ -4,19 +4,19 @@
 #include <memory>
 #include <string>
 
-#include "sdk/ads/AdRequest.h"
-#include "sdk/ads/InitializationStatus.h"
-#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/AdvertRequest.h"
+#include "sdk/ads/AdvertsStatus.h"
+#include "sdk/ads/Interstitial.h"
 
 namespace sdk::ads {
 
 class AdNetwork;
 
-// The adverts entry point: initialisation, and the network that InterstitialAd::Load uses. Main
+// The adverts entry point: initialisation, and the network that Interstitial::Load uses. Main
 // thread only.
-class MobileAds {
+class Adverts {
 public:
-    MobileAds() = delete;
+    Adverts() = delete;
 
     // Makes `network` the one every later call uses; empty removes it. The app sets it at
     // start-up and clears it before shutting the network down.
@@ -27,12 +27,12 @@ public:
 
     // Starts the adverts SDK; `onComplete` runs at a later drain. Without a network it reports
     // "not ready" through MainThreadQueue::Instance().
-    static void Initialize(std::function<void(const InitializationStatus&)> onComplete);
+    static void Initialize(std::function<void(const AdvertsStatus&)> onComplete);
 
-    // What InterstitialAd::Load does. Without a network it reports a NoNetwork error through
+    // What Interstitial::Load does. Without a network it reports a NoNetwork error through
     // MainThreadQueue::Instance().
-    static void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                 InterstitialAd::LoadCallback onLoaded);
+    static void LoadInterstitial(const std::string& adUnitId, const AdvertRequest& request,
+                                 Interstitial::LoadCallback onLoaded);
 };
 
 }  // namespace sdk::ads

@@ -1,4 +1,4 @@
-#include "sdk/analytics/AnalyticsServices.h"
+#include "sdk/analytics/AnalyticsSetup.h"
 
 #include <mutex>
 #include <utility>
@@ -25,25 +25,25 @@ BackendSlot& Slot() {
 
 }  // namespace
 
-void AnalyticsServices::SetBackend(std::shared_ptr<AnalyticsBackend> backend) {
+void AnalyticsSetup::SetBackend(std::shared_ptr<AnalyticsBackend> backend) {
     BackendSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     slot.backend = std::move(backend);
 }
 
-std::shared_ptr<AnalyticsBackend> AnalyticsServices::Backend() {
+std::shared_ptr<AnalyticsBackend> AnalyticsSetup::Backend() {
     BackendSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     return slot.backend;
 }
 
-AsyncResult<> AnalyticsServices::Initialize(const InitializationOptions& options) {
+AsyncResult<> AnalyticsSetup::Initialize(const AnalyticsOptions& options) {
     if (std::shared_ptr<AnalyticsBackend> backend = Backend())
         return backend->Initialize(options);
     AsyncResult<> result;
     MainThreadQueue::Instance().Post([result] {
         result.Reject({FailureKind::NotConfigured,
-                       "analytics: no back end is set up (AnalyticsServices::SetBackend was not "
+                       "analytics: no back end is set up (AnalyticsSetup::SetBackend was not "
                        "called)"});
     });
     return result;

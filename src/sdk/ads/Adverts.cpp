@@ -1,4 +1,4 @@
-#include "sdk/ads/MobileAds.h"
+#include "sdk/ads/Adverts.h"
 
 #include <mutex>
 #include <utility>
@@ -25,19 +25,19 @@ NetworkSlot& Slot() {
 
 }  // namespace
 
-void MobileAds::SetNetwork(std::shared_ptr<AdNetwork> network) {
+void Adverts::SetNetwork(std::shared_ptr<AdNetwork> network) {
     NetworkSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     slot.network = std::move(network);
 }
 
-std::shared_ptr<AdNetwork> MobileAds::Network() {
+std::shared_ptr<AdNetwork> Adverts::Network() {
     NetworkSlot& slot = Slot();
     std::lock_guard lock(slot.mutex);
     return slot.network;
 }
 
-void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void Adverts::Initialize(std::function<void(const AdvertsStatus&)> onComplete) {
     if (std::shared_ptr<AdNetwork> network = Network()) {
         network->Initialize(std::move(onComplete));
         return;
@@ -45,14 +45,14 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
     if (!onComplete)
         return;
     MainThreadQueue::Instance().Post([onComplete = std::move(onComplete)] {
-        InitializationStatus status;
+        AdvertsStatus status;
         status.description = "no ad network is set up";
         onComplete(status);
     });
 }
 
-void MobileAds::LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
-                                 InterstitialAd::LoadCallback onLoaded) {
+void Adverts::LoadInterstitial(const std::string& adUnitId, const AdvertRequest& request,
+                               Interstitial::LoadCallback onLoaded) {
     if (std::shared_ptr<AdNetwork> network = Network()) {
         network->LoadInterstitial(adUnitId, request, std::move(onLoaded));
         return;
@@ -61,8 +61,8 @@ void MobileAds::LoadInterstitial(const std::string& adUnitId, const AdRequest& r
         return;
     MainThreadQueue::Instance().Post([onLoaded = std::move(onLoaded)] {
         onLoaded(nullptr,
-                 LoadAdError(AdErrorCode::NoNetwork,
-                             "No ad network is set up (MobileAds::SetNetwork was not called)."));
+                 AdvertLoadError(AdvertErrorCode::NoNetwork,
+                                 "No ad network is set up (Adverts::SetNetwork was not called)."));
     });
 }
 

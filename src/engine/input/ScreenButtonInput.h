@@ -44,8 +44,9 @@ public:
     bool Pressed() const { return pressCount_ > 0; }
     // Whether a click would do anything: the ScreenButton (if any) is interactable.
     bool Interactable() const;
-    // Runs the bound operation as a click would (when interactable).
-    void Click();
+    // Runs the bound operation as a click would (when interactable); buttons of the game's own
+    // kinds may click differently.
+    virtual void Click();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -16,6 +16,7 @@
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
+#include "engine/render/ScreenPanel.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {
@@ -143,9 +144,14 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     ColorField(label, "color", &ScreenLabel::color);
     MaterialField(label, "material", &ScreenLabel::FontMaterial, &ScreenLabel::SetFontMaterial);
 
+    registry.AddComponent<ScreenPanel>("ScreenPanel")
+        .Field("anchor", &ScreenPanel::anchor)
+        .Field("offset", &ScreenPanel::offset)
+        .Field("size", &ScreenPanel::size);
     auto button = registry.AddComponent<ScreenButton>("ScreenButton");
     button.Field("anchor", &ScreenButton::anchor)
         .Field("offset", &ScreenButton::offset)
+        .Field("anchoredPosition", &ScreenButton::anchoredPosition)
         .Field("size", &ScreenButton::size)
         .Field("text", &ScreenButton::text)
         .Field("fontSize", &ScreenButton::fontSize)

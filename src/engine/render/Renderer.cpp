@@ -466,8 +466,7 @@ void Renderer::FrameBuilder::AddScreenText(std::string_view text, bool bold, Anc
 }
 
 void Renderer::FrameBuilder::AddButton(const ScreenButton& button, const ScreenLayout& layout) {
-    PixelRect rect =
-        layout.Place(button.anchor, button.offset, button.size, layout.MinimumTouchPixels());
+    PixelRect rect = button.RectIn(layout);
     float scale = layout.Scale();
     bool pressed = button.PressedLook();
     glm::vec4 color = button.DrawnColor();

@@ -3,6 +3,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/ScreenPanel.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -27,7 +30,14 @@ void ScreenButton::OnDisable() {
 }
 
 PixelRect ScreenButton::ScreenRect() const {
-    ScreenLayout layout = ScreenLayout::Current();
+    return RectIn(ScreenLayout::Current());
+}
+
+PixelRect ScreenButton::RectIn(const ScreenLayout& layout) const {
+    if (const Transform* parent = GetTransform().Parent())
+        if (const auto* panel = parent->GetObject().GetComponent<ScreenPanel>())
+            return panel->PlaceInside(layout, anchor, anchoredPosition, size,
+                                      layout.MinimumTouchPixels());
     return layout.Place(anchor, offset, size, layout.MinimumTouchPixels());
 }
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class Material;
 class Renderer;
+class ScreenLayout;
 
 // A flat button drawn on the screen over the 3D view: a rounded colour panel (or an image
 // material's colour) with a label or a symbol, hung from a screen corner and scaled with the
@@ -26,6 +27,10 @@ public:
     Anchor anchor = Anchor::TopLeft;
     // Distance from the anchored screen edges, inward, in reference pixels.
     glm::vec2 offset{48.0f, 48.0f};
+    // Inside a ScreenPanel (on the parent object): where the button's top-left corner sits,
+    // reference pixels from the panel's `anchor` point, x to the right and y up; `offset` is
+    // then unused.
+    glm::vec2 anchoredPosition{0.0f, 0.0f};
     // Width and height, reference pixels (grown to the thumb minimum on small dense screens).
     glm::vec2 size{170.0f, 170.0f};
     // Panel colour (sRGB, alpha for a see-through panel); multiplied by the image material's.
@@ -43,8 +48,11 @@ public:
     // Screen items draw in increasing order, then in scene order.
     int sortOrder = 0;
 
-    // Where the button is on the screen now, pixels from the bottom left.
+    // Where the button is on the screen now, pixels from the bottom left (inside its parent's
+    // ScreenPanel when there is one).
     PixelRect ScreenRect() const;
+    // Where it is on the screen of `layout`.
+    PixelRect RectIn(const ScreenLayout& layout) const;
     // Draws the button pushed in (pointer handling sets it while a finger holds it).
     void SetPressedLook(bool pressed) { pressedLook_ = pressed; }
     bool PressedLook() const { return pressedLook_; }

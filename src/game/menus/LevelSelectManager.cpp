@@ -21,6 +21,7 @@
 #include "engine/scene/World.h"
 #include "game/flow/Progress.h"
 #include "game/flow/ScenesData.h"
+#include "game/menus/LevelGrid.h"
 #include "game/menus/LevelSelectBox.h"
 #include "game/services/SoundManager.h"
 #include "toolkit/save/SaveProfiles.h"
@@ -59,28 +60,15 @@ void LevelSelectManager::OnDestroy() {
     engine::Screen::SetBackAction({});
 }
 
-int32_t LevelSelectManager::NextLevelNumber() const {
-    int32_t current = Progress::HighestReached();
-    int32_t next = scenesData->GetNextLevelNumber(current);
-    if (next < current)
-        next = current;
-    engine::Log::Info("currentLevelNumber = " + std::to_string(current));
-    engine::Log::Info("nextLevelNumber = " + std::to_string(next));
-    return next;
-}
-
 void LevelSelectManager::CreateButtons() {
-    engine::Log::Info("CreateButtons");
     boxes.clear();
     if (!scenesData) {
         ReportField("scenesData", "is not set; the grid stays empty");
         return;
     }
-    int32_t nextLevelNumber = NextLevelNumber();
+    LevelGrid grid = LevelGrid::Begin(*scenesData);
     int32_t count = scenesData->GetLevelCount();
-    int32_t yCount = static_cast<int32_t>(std::ceil(static_cast<float>(count) / kColumns));
-    engine::Log::Info("yCount = " + std::to_string(yCount));
-    maxY = 3 * yCount - 9;
+    maxY = 3 * grid.rows - 9;
     if (count == 0)
         engine::Log::Error(
             scenesData->AssetPath() +
@@ -93,7 +81,7 @@ void LevelSelectManager::CreateButtons() {
     }
     std::set<int32_t> completed = Progress::CompletedLevels(scenesData.get());
     for (int32_t i = 0; i < count; ++i) {
-        LevelSelectBox* box = CreateBox(i, nextLevelNumber);
+        LevelSelectBox* box = CreateBox(i, grid.nextLevelNumber);
         if (!box)
             return;
         box->SetCompleted(completed.contains(box->levelNumber));
@@ -125,10 +113,8 @@ LevelSelectBox* LevelSelectManager::CreateBox(int32_t index, int32_t nextLevelNu
                     "has a LevelSelectBox without its boxRenderer; no row colours");
     box->levelNumber = scenesData->GetLevelNumberForIndex(index);
     box->SetNumberText(index + 1);
-    if (!buttonMaterials.empty()) {
-        size_t material = std::min(static_cast<size_t>(row), buttonMaterials.size() - 1);
-        box->SetBoxMaterial(buttonMaterials[material]);
-    }
+    if (auto material = LevelGrid::RowMaterial(buttonMaterials, row))
+        box->SetBoxMaterial(material);
     if (!EnableAllButton && nextLevelNumber < box->levelNumber)
         box->SetLevelEnabled(false);
     return box;

@@ -76,8 +76,6 @@ public:
 
 private:
     engine::Routine MoveButtons(MoveState direction);
-    // The highest level that may be opened now.
-    int32_t NextLevelNumber() const;
     LevelSelectBox* CreateBox(int32_t index, int32_t nextLevelNumber);
     void ReportField(const char* field, const std::string& problem) const;
 

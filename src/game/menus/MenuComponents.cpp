@@ -1,16 +1,20 @@
 #include "game/menus/MenuComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/input/ScreenButtonInput.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/TextMesh.h"
 #include "game/flow/ScenesData.h"
 #include "game/menus/ButtonCharacterSelect.h"
 #include "game/menus/CharacterClickable.h"
 #include "game/menus/CharacterSelect.h"
+#include "game/menus/LevelSelect.h"
 #include "game/menus/LevelSelectArrowButton.h"
 #include "game/menus/LevelSelectBox.h"
+#include "game/menus/LevelSelectButton.h"
 #include "game/menus/LevelSelectManager.h"
 #include "toolkit/character/Character.h"
 
@@ -40,6 +44,23 @@ void RegisterLevelSelect(engine::ComponentRegistry& registry) {
         .Field("levelSelect", &LevelSelectArrowButton::levelSelect);
 }
 
+void RegisterFlatLevelSelect(engine::ComponentRegistry& registry) {
+    registry.AddComponent<LevelSelect>("LevelSelect")
+        .Field("levelSelectButtonPrefab", &LevelSelect::levelSelectButtonPrefab)
+        .Field("buttonContainer", &LevelSelect::buttonContainer)
+        .Field("buttonMaterials", &LevelSelect::buttonMaterials)
+        .Field("scenesData", &LevelSelect::scenesData)
+        .Method("OnClickCharacterButton", &LevelSelect::OnClickCharacterButton)
+        .Method("OnClickTestButton", &LevelSelect::OnClickTestButton);
+    registry.AddComponent<LevelSelectButton>("LevelSelectButton")
+        .Inherits(*registry.Find<engine::ScreenButtonInput>())
+        .Field("numberText", &LevelSelectButton::numberText)
+        .Field("matDisabled", &LevelSelectButton::matDisabled)
+        .Field("matOff", &LevelSelectButton::matOff)
+        .Field("matOn", &LevelSelectButton::matOn)
+        .Field("LevelNumber", &LevelSelectButton::LevelNumber);
+}
+
 void RegisterCharacterSelect(engine::ComponentRegistry& registry) {
     registry.AddComponent<CharacterSelect>("CharacterSelect")
         .Field("characters", &CharacterSelect::characters)
@@ -64,6 +85,7 @@ void RegisterCharacterSelect(engine::ComponentRegistry& registry) {
 
 void RegisterMenuComponents(engine::ComponentRegistry& registry) {
     RegisterLevelSelect(registry);
+    RegisterFlatLevelSelect(registry);
     RegisterCharacterSelect(registry);
 }
 

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/PointerEvent.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PixelRect.h"
+#include "engine/render/ScreenButton.h"
+#include "engine/render/ScreenPanel.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
@@ -18,7 +22,9 @@
 #include "engine/scene/World.h"
 #include "game/flow/FlowFixture.h"
 #include "game/flow/Progress.h"
+#include "game/menus/LevelSelect.h"
 #include "game/menus/LevelSelectBox.h"
+#include "game/menus/LevelSelectButton.h"
 #include "game/menus/LevelSelectManager.h"
 #include "support/TempAssets.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -234,6 +240,49 @@ TEST_F(LevelSelectTest, ProgressReadsOldProfilesAsReachedUpToTheirLevelNumber) {
     game::Progress::RecordGoal(5, catalogue);
     EXPECT_EQ(game::Progress::HighestReached(), 5);
     EXPECT_EQ(game::Progress::CompletedLevels(catalogue), (std::set<int32_t>{1, 2, 3, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlatLevelSelectTest, ButtonsFillRowsOfFiveInsideThePanelAndEveryOneLoadsItsLevel) {
+    test::FlowAssets assets;
+    test::TempAssets data;
+    assets.SetCatalogue({1, 2, 5, 6, 7, 8});
+    assets.SetBuildList({"Boot", "LevelSelect", "Level5"});
+    assets.WriteScene("LevelSelectFlat", ShippedScene("LevelSelectFlat"));
+    assets.WriteScene("Level5", test::level::Scene({test::level::Manager()}));
+    test::FlowEngine engine(data.Dir(), assets.Dir());
+    ASSERT_TRUE(
+        engine.Engine().Scenes().LoadSceneFile(assets.Dir() + "/scenes/LevelSelectFlat.json"));
+    engine.Engine().Scenes().ApplyPendingLoad();
+    engine.RunFrames(1);
+    auto* screen = engine.World().Find("LevelSelect")->GetComponent<game::LevelSelect>();
+    auto* panel = engine.World().FindPath("UI/Levels")->GetComponent<engine::ScreenPanel>();
+    ASSERT_EQ(screen->Buttons().size(), 6u);
+    EXPECT_EQ(panel->size.y, 700.0f) << "two rows";
+    engine::PixelRect area = panel->ScreenRect();
+    std::vector<engine::PixelRect> rects;
+    for (const auto& button : screen->Buttons()) {
+        rects.push_back(button->ScreenRect());
+        EXPECT_TRUE(area.Contains(rects.back().Min()) && area.Contains(rects.back().Max() - 1.0f));
+    }
+    EXPECT_EQ(rects[1].y, rects[0].y);
+    EXPECT_GT(rects[1].x, rects[0].x);
+    EXPECT_EQ(rects[5].x, rects[0].x) << "the sixth starts the second row";
+    EXPECT_LT(rects[5].y, rects[0].y);
+
+    const auto& third = screen->Buttons()[2];
+    EXPECT_EQ(third->numberText->text, "3");
+    EXPECT_EQ(third->LevelNumber, 5);
+    engine::PointerEvent touch;
+    touch.position = touch.pressPosition = third->ScreenRect().Min() + 10.0f;
+    third->OnPointerDown(touch);
+    EXPECT_EQ(third->numberText->textColor, third->matOn->color);
+    third->OnPointerUp(touch);
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.Engine().Scenes().ActiveSceneName(), "Level5");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -47,43 +46,12 @@ std::string AssetDatabase::DisplayPath(const std::string& file) const {
 }
 
 bool AssetDatabase::ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the file";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), file, out, error);
+    return JsonFile::Read(file, out, error);
 }
 
 bool AssetDatabase::ParseJson(const std::string& text, const std::string& file, nlohmann::json& out,
                               std::string& error) {
-    try {
-        out = nlohmann::json::parse(text);
-        return true;
-    } catch (const nlohmann::json::parse_error& parseError) {
-        // Turn the byte offset into the line and column an editor shows.
-        size_t offset = parseError.byte > 0 ? parseError.byte - 1 : 0;
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i < offset && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string detail = parseError.what();
-        if (size_t at = detail.find("syntax error"); at != std::string::npos) {
-            detail = detail.substr(at);
-        } else if (size_t colon = detail.find(": "); colon != std::string::npos) {
-            detail = detail.substr(colon + 2);
-        }
-        error = file + ": malformed JSON at line " + std::to_string(line) + ", column " +
-                std::to_string(column) + ": " + detail;
-        return false;
-    }
+    return JsonFile::Parse(text, file, out, error);
 }
 
 void AssetDatabase::ReportWrongType(const std::string& assetPath, std::type_index type) const {

@@ -1,5 +1,7 @@
 #include "engine/assets/FieldReader.h"
 
+#include <vector>
+
 namespace engine {
 
 void FieldReader::Error(std::string_view message) {
@@ -16,11 +18,56 @@ void FieldReader::DeferReference(std::string path, std::function<std::string(Obj
     references_.push_back({std::move(path), file_, where_, relativeRoot_, std::move(assign)});
 }
 
+namespace {
+
+constexpr size_t kMaxDescription = 60;
+
+// One value's compact text; texts longer than a description are cut before they are printed.
+std::string ScalarText(const nlohmann::json& value) {
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    if (value.is_string() && value.get_ref<const std::string&>().size() > kMaxDescription)
+        return nlohmann::json(value.get_ref<const std::string&>().substr(0, kMaxDescription))
+            .dump(-1, ' ', false, kReplace);
+    return value.dump(-1, ' ', false, kReplace);
+}
+
+}  // namespace
+
 std::string DescribeJson(const nlohmann::json& value) {
-    std::string text = value.dump();
-    constexpr size_t kMaxLength = 60;
-    if (text.size() > kMaxLength)
-        text = text.substr(0, kMaxLength - 3) + "...";
+    // Printed with a stack of its own and only as far as the description shows, so a value
+    // nested however deep costs neither the call stack nor time.
+    struct Open {
+        const nlohmann::json* container;
+        nlohmann::json::const_iterator next;
+    };
+    std::vector<Open> open;
+    std::string text;
+    auto begin = [&](const nlohmann::json& item) {
+        if (!item.is_structured()) {
+            text += ScalarText(item);
+            return;
+        }
+        text += item.is_object() ? '{' : '[';
+        open.push_back({&item, item.cbegin()});
+    };
+    begin(value);
+    while (!open.empty() && text.size() <= kMaxDescription) {
+        Open& innermost = open.back();
+        const bool isObject = innermost.container->is_object();
+        if (innermost.next == innermost.container->cend()) {
+            text += isObject ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (innermost.next != innermost.container->cbegin())
+            text += ',';
+        auto item = innermost.next++;
+        if (isObject)
+            text += ScalarText(nlohmann::json(item.key())) + ':';
+        begin(*item);
+    }
+    if (text.size() > kMaxDescription)
+        text = text.substr(0, kMaxDescription - 3) + "...";
     return text;
 }
 

@@ -3,14 +3,14 @@
 #include <cassert>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -25,27 +25,34 @@ struct ProfileRead {
     enum class State { Missing, Damaged, Sound };
     State state = State::Missing;
     std::string text;
-    nlohmann::json globals = nlohmann::json::object();
+    // The whole document of a sound file, so that a save can keep what this game does not know.
+    nlohmann::json document = nlohmann::json::object();
     // Why a damaged file cannot be used, naming the file and the place.
     std::string problem;
+
+    const nlohmann::json& Globals() const {
+        static const nlohmann::json kNone = nlohmann::json::object();
+        auto globals = document.find("globals");
+        return globals == document.end() ? kNone : *globals;
+    }
 };
 
 ProfileRead ReadProfile(const std::string& path) {
     ProfileRead read;
-    std::error_code error;
-    if (!fs::exists(path, error))
-        return read;
-    read.state = ProfileRead::State::Damaged;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        read.problem = path + ": cannot open the file";
-        return read;
+    std::string text;
+    switch (engine::RegularFile::Read(path, text, read.problem)) {
+        case engine::RegularFile::Outcome::Missing:
+            read.problem.clear();
+            return read;
+        case engine::RegularFile::Outcome::Refused:
+            read.state = ProfileRead::State::Damaged;
+            return read;
+        case engine::RegularFile::Outcome::Read:
+            break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    read.text = text.str();
+    read.state = ProfileRead::State::Damaged;
     nlohmann::json document;
-    if (!engine::AssetDatabase::ParseJson(read.text, path, document, read.problem))
+    if (!engine::JsonFile::Parse(text, path, document, read.problem))
         return read;
     if (!document.is_object()) {
         read.problem =
@@ -58,14 +65,14 @@ ProfileRead ReadProfile(const std::string& path) {
                        (format == document.end() ? "nothing" : engine::DescribeJson(*format));
         return read;
     }
-    if (auto globals = document.find("globals"); globals != document.end()) {
-        if (!globals->is_object()) {
-            read.problem = path + " /globals: expected an object of global values, got " +
-                           engine::DescribeJson(*globals);
-            return read;
-        }
-        read.globals = *globals;
+    if (auto globals = document.find("globals");
+        globals != document.end() && !globals->is_object()) {
+        read.problem = path + " /globals: expected an object of global values, got " +
+                       engine::DescribeJson(*globals);
+        return read;
     }
+    read.text = std::move(text);
+    read.document = std::move(document);
     read.state = ProfileRead::State::Sound;
     return read;
 }
@@ -83,6 +90,77 @@ std::string PointerToken(const std::string& key) {
         }
     }
     return token;
+}
+
+// Which file a load uses: the profile when it is sound, else its backup, else none.
+struct ProfileChoice {
+    ProfileRead main;
+    ProfileRead backup;
+    enum class Source { Defaults, Main, Backup };
+    Source source = Source::Defaults;
+    std::string usedFile;
+    // What went wrong on the way, for the one error line of a load; empty when nothing did.
+    std::string report;
+
+    // The sound read that is used, or null for the defaults.
+    const ProfileRead* Used() const {
+        return source == Source::Main ? &main : source == Source::Backup ? &backup : nullptr;
+    }
+};
+
+ProfileChoice ChooseProfile(const std::string& path, const std::string& backupPath) {
+    ProfileChoice choice;
+    choice.main = ReadProfile(path);
+    if (choice.main.state == ProfileRead::State::Sound) {
+        choice.source = ProfileChoice::Source::Main;
+        choice.usedFile = path;
+        return choice;
+    }
+    choice.backup = ReadProfile(backupPath);
+    const bool mainMissing = choice.main.state == ProfileRead::State::Missing;
+    const bool backupMissing = choice.backup.state == ProfileRead::State::Missing;
+    if (mainMissing && backupMissing)
+        return choice;  // a profile never saved: the defaults, silently
+    std::string why = mainMissing ? path + ": missing" : choice.main.problem;
+    if (choice.backup.state == ProfileRead::State::Sound) {
+        choice.source = ProfileChoice::Source::Backup;
+        choice.usedFile = backupPath;
+        choice.report = why + "; using the backup " + backupPath;
+    } else if (backupMissing) {
+        choice.report = why + "; no backup, using the defaults";
+    } else {
+        choice.report =
+            why + "; the backup is damaged too (" + choice.backup.problem + "); using the defaults";
+    }
+    return choice;
+}
+
+// Sets the saved globals that `read` holds. Returns "FILE: skipped ..." for values of the wrong
+// kind (empty when none); values of names that are not saved globals are left for the next save
+// to keep, with one info line.
+std::string RestoreGlobals(GlobalVariables& globals, const ProfileRead& read,
+                           const std::string& file, engine::AssetDatabase* assets) {
+    std::string skipped;
+    std::string kept;
+    for (const auto& [name, value] : read.Globals().items()) {
+        std::string place = "/globals/" + PointerToken(name);
+        const GlobalDefinition* definition = globals.Definition(name);
+        if (!definition || !definition->saved) {
+            kept += (kept.empty() ? "" : ", ") + place;
+            continue;
+        }
+        std::string problem;
+        if (std::optional<GlobalValue> restored =
+                GlobalValue::FromJson(definition->Kind(), value, assets, problem)) {
+            globals.Set(name, *restored);
+            continue;
+        }
+        skipped += (skipped.empty() ? "" : ", ") + place + " (" + problem + ")";
+    }
+    if (!kept.empty())
+        engine::Log::Info("SaveProfiles: " + file + ": kept " + kept +
+                          " as they are (no saved global variable of that name)");
+    return skipped.empty() ? std::string() : file + ": skipped " + skipped;
 }
 
 }  // namespace
@@ -148,71 +226,41 @@ void SaveProfiles::DispatchInput() {
 
 void SaveProfiles::Restore(int32_t profile) {
     globals_.ResetSaved();
-    const std::string path = ProfilePath(profile);
-    const std::string backupPath = BackupPath(profile);
-    ProfileRead main = ReadProfile(path);
-    ProfileRead backup;
-    const ProfileRead* used = &main;
-    std::string report;
-    if (main.state != ProfileRead::State::Sound) {
-        backup = ReadProfile(backupPath);
-        used = backup.state == ProfileRead::State::Sound ? &backup : nullptr;
-        std::string why =
-            main.state == ProfileRead::State::Missing ? path + ": missing" : main.problem;
-        if (main.state == ProfileRead::State::Missing &&
-            backup.state == ProfileRead::State::Missing) {
-            return;  // a profile never saved: the defaults, silently
-        }
-        if (used) {
-            report = why + "; using the backup " + backupPath;
-        } else if (backup.state == ProfileRead::State::Missing) {
-            report = why + "; no backup, using the defaults";
-        } else {
-            report =
-                why + "; the backup is damaged too (" + backup.problem + "); using the defaults";
-        }
-    }
-    if (used) {
+    ProfileChoice choice = ChooseProfile(ProfilePath(profile), BackupPath(profile));
+    std::string report = choice.report;
+    if (const ProfileRead* used = choice.Used()) {
         engine::AssetDatabase* assets =
             engine::Engine::Exists() ? &engine::Engine::Get().Assets() : nullptr;
-        std::string skipped;
-        for (const auto& [name, value] : used->globals.items()) {
-            std::string problem;
-            const GlobalDefinition* definition = globals_.Definition(name);
-            if (!definition || !definition->saved) {
-                problem = "no saved global variable of that name";
-            } else if (std::optional<GlobalValue> restored =
-                           GlobalValue::FromJson(definition->Kind(), value, assets, problem)) {
-                globals_.Set(name, *restored);
-                continue;
-            }
-            skipped += (skipped.empty() ? "" : ", ") + std::string("/globals/") +
-                       PointerToken(name) + " (" + problem + ")";
-        }
-        if (!skipped.empty()) {
-            const std::string& file = used == &main ? path : backupPath;
-            report += (report.empty() ? "" : "; ") + file + ": skipped " + skipped;
-        }
+        std::string skipped = RestoreGlobals(globals_, *used, choice.usedFile, assets);
+        if (!skipped.empty())
+            report += (report.empty() ? "" : "; ") + skipped;
     }
     if (!report.empty())
         engine::Log::Error("SaveProfiles: " + report);
 }
 
-nlohmann::json SaveProfiles::Document() const {
-    nlohmann::json saved = nlohmann::json::object();
+nlohmann::json SaveProfiles::Document(const nlohmann::json& kept) const {
+    // Whatever the profile held that this game does not know stays as it was: a value of a
+    // newer version, or of a variable the definitions no longer name.
+    nlohmann::json document = kept.is_object() ? kept : nlohmann::json::object();
+    nlohmann::json& saved = document["globals"];
+    if (!saved.is_object())
+        saved = nlohmann::json::object();
     for (const std::string& name : globals_.Names()) {
         const GlobalDefinition* definition = globals_.Definition(name);
         if (definition && definition->saved)
             saved[name] = globals_.Get(name)->ToJson();
     }
-    return {{"format", kFormat}, {"profile", currentProfile_}, {"globals", std::move(saved)}};
+    document["format"] = kFormat;
+    document["profile"] = currentProfile_;
+    return document;
 }
 
 bool SaveProfiles::Save() {
     const int32_t profile = currentProfile_;
-    auto failed = [profile](const std::string& why) {
-        engine::Log::Error("SaveProfiles: could not save profile " + std::to_string(profile) +
-                           ": " + why);
+    const std::string name = "profile " + std::to_string(profile);
+    auto failed = [&name](const std::string& why) {
+        engine::Log::Error("SaveProfiles: could not save " + name + ": " + why);
         return false;
     };
     std::error_code folderError;
@@ -221,14 +269,21 @@ bool SaveProfiles::Save() {
         return failed(dataDir_ + ": cannot make the folder: " + folderError.message());
 
     const std::string path = ProfilePath(profile);
+    const std::string backupPath = BackupPath(profile);
+    ProfileChoice previous = ChooseProfile(path, backupPath);
+    const ProfileRead* kept = previous.Used();
+    std::string text = Document(kept ? kept->document : nlohmann::json())
+                           .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;
-    // Only a sound file becomes the backup, so a damaged one never replaces the last good copy.
-    ProfileRead previous = ReadProfile(path);
-    if (previous.state == ProfileRead::State::Sound &&
-        !AtomicFile::Write(BackupPath(profile), previous.text, error, fault_))
+    if (!AtomicFile::Write(path, text + "\n", error, fault_))
         return failed(error);
-    if (!AtomicFile::Write(path, Document().dump(2) + "\n", error, fault_))
-        return failed(error);
+    // The new profile is safe on the disk; the backup is a best effort after it. Only a sound
+    // file becomes the backup, so a damaged one never replaces the last good copy.
+    if (previous.main.state == ProfileRead::State::Sound &&
+        !AtomicFile::Write(backupPath, previous.main.text, error, fault_)) {
+        engine::Log::Error("SaveProfiles: " + name +
+                           " is saved, but its backup could not be refreshed: " + error);
+    }
     return true;
 }
 

@@ -23,8 +23,10 @@ class GlobalVariables;
 // File format, version 1 (new fields may be added; a field's meaning never changes):
 //   {"format": 1, "profile": <N>, "globals": {"<name>": <value in its kind's file form>, ...}}
 // Readers accept any format number of 1 or more and use the fields they know. A file that is not
-// such a document falls back to the backup, then to the defaults; single entries of the wrong kind
-// or for unknown variables are skipped. Each load logs at most one error line.
+// such a document (damaged, nested too deep, not a regular file) falls back to the backup, then to
+// the defaults; single entries of the wrong kind are skipped. Nothing a save does not know is ever
+// dropped: fields of a newer format and values of names that are not saved globals are written
+// back as they were. Each load logs at most one error line.
 //
 // Owned by the Engine as a subsystem (toolkit::Install adds it); main thread only.
 class SaveProfiles : public engine::Subsystem {
@@ -63,9 +65,11 @@ public:
     // Whether a load waits for its frame.
     bool LoadPending() const { return !pending_.empty(); }
 
-    // Writes the saved globals to the current profile's file now; the file it replaces becomes
-    // the backup when it was sound. Returns false (one error line logged) when the write failed;
-    // the files on disk then hold what they held before.
+    // Writes the saved globals to the current profile's file now (written, flushed and renamed
+    // into place), then makes the file it replaced the backup when that was sound. Returns false
+    // (one error line logged) when the profile could not be written; the files on disk then hold
+    // what they held before. A backup that cannot be refreshed only logs one error line: the new
+    // profile is saved all the same.
     bool Save();
 
     // Makes steps of later writes fail on request, to show that no failure loses the last good
@@ -82,7 +86,8 @@ private:
         engine::Callback<> onComplete;
     };
     void Restore(int32_t profile);
-    nlohmann::json Document() const;
+    // The file to write: `kept` (the last sound file, or null) with the saved globals set.
+    nlohmann::json Document(const nlohmann::json& kept) const;
 
     GlobalVariables& globals_;
     std::string dataDir_;

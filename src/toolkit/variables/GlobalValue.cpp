@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,14 @@ std::optional<float> ParseNumber(const std::string& text) {
     if (error != std::errc() || stop != end || begin == end || !std::isfinite(number))
         return std::nullopt;
     return number;
+}
+
+// Whether a file's number fits the single-precision float that number globals hold.
+bool FitsFloat(const nlohmann::json& value) {
+    if (!value.is_number())
+        return false;
+    double number = value.get<double>();
+    return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
 }
 
 std::optional<bool> ParseBool(const std::string& text) {
@@ -192,6 +201,8 @@ std::optional<GlobalValue> GlobalValue::FromJson(GlobalKind kind, const nlohmann
         case GlobalKind::Number:
             if (!value.is_number())
                 return expected("a number");
+            if (!FitsFloat(value))
+                return expected("a number within the range of a float");
             return GlobalValue(value.get<float>());
         case GlobalKind::Text:
             if (!value.is_string())
@@ -220,6 +231,8 @@ std::optional<GlobalValue> GlobalValue::FromJson(GlobalKind kind, const nlohmann
                 !std::all_of(value.begin(), value.end(),
                              [](const nlohmann::json& item) { return item.is_number(); }))
                 return expected("a list of 3 numbers");
+            if (!std::all_of(value.begin(), value.end(), FitsFloat))
+                return expected("3 numbers within the range of a float");
             return GlobalValue(
                 glm::vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
         }

@@ -59,6 +59,13 @@ TEST(InputScriptTest, BadFilesAreRefusedWithTheFileAndThePlace) {
         {R"([{"time": 1, "action": "press", "target": "A", "pointer": 1.5}])",
          R"(solutions/Level1.json /0/pointer: expected a pointer id (0 for the mouse, 1 or more)"
          R"( for fingers), got 1.5)"},
+        {R"([{"time": 1e400, "action": "press", "target": "A"}])",
+         R"(solutions/Level1.json: malformed JSON at line 1, column 11: a number beyond the range)"
+         R"( of a double ('1e400'))"},
+        {R"([{"time": 1, "action": "press", "screen": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[)"
+         R"([[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}])",
+         R"(solutions/Level1.json: malformed JSON at line 1, column 105: nested deeper than 64)"
+         R"( lists and objects)"},
         {R"([{"time": 1, "action": "press", "taget": "A"}])",
          R"(solutions/Level1.json /0/taget: unknown field (one of time, action, target, screen,)"
          R"( pointer))"},
@@ -80,7 +87,7 @@ TEST(InputScriptTest, BadFilesAreRefusedWithTheFileAndThePlace) {
 TEST(InputScriptTest, FilesThatCannotBeReadSayWhy) {
     engine::InputScript script;
     EXPECT_EQ(engine::InputScript::LoadFile("/nonexistent/Level1.json", script).Message(),
-              "/nonexistent/Level1.json: cannot open the file");
+              "/nonexistent/Level1.json: no such file");
     test::TempAssets files;
     files.Write("broken.json", "[{\"time\": 1,\n  \"action\" \"press\"}]");
     std::string message =

@@ -1,7 +1,11 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 
 namespace {
 
+using toolkit::GlobalValue;
 using toolkit::WriteStep;
 
 std::string ReadText(const std::string& path) {
@@ -146,22 +151,12 @@ TEST_F(SaveProfilesTest, SavingKeepsThePreviousProfileAsTheBackup) {
     EXPECT_FALSE(std::filesystem::exists(toolkit::AtomicFile::TemporaryPath(ProfileFile())));
 }
 
-// A save that fails at any step of either write (the backup copy, then the profile itself) leaves
-// the profile that was there before, whole.
-TEST_F(SaveProfilesTest, AWriteThatFailsAtAnyStepLeavesTheOldProfileReadable) {
-    struct Case {
-        WriteStep step;
-        bool inBackup;
-    };
-    std::vector<Case> cases;
-    for (bool inBackup : {true, false})
-        for (WriteStep step :
-             {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename})
-            cases.push_back({step, inBackup});
-
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.inBackup ? "backup " : "profile ") + "step " +
-                     std::to_string(static_cast<int>(c.step)));
+// A failure at any step of writing the profile itself leaves the profile that was there before,
+// whole, and its backup untouched.
+TEST_F(SaveProfilesTest, AProfileWriteThatFailsAtAnyStepLeavesTheOldProfileReadable) {
+    for (WriteStep failing :
+         {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(failing)));
         Profiles().SetFault({});
         SetSaved(1, "Dog");
         ASSERT_TRUE(Profiles().Save());
@@ -169,34 +164,128 @@ TEST_F(SaveProfilesTest, AWriteThatFailsAtAnyStepLeavesTheOldProfileReadable) {
         ASSERT_TRUE(Profiles().Save());  // profile: 2 Grandpa, backup: 1 Dog
 
         SetSaved(3, "Grandma");
-        bool failed = false;
         Profiles().SetFault([&](WriteStep step, const std::string& path) {
-            bool isBackup = path == BackupFile();
-            if (step == c.step && isBackup == c.inBackup && !failed)
-                return failed = true;
-            return false;
+            return step == failing && path == ProfileFile();
         });
         engine.Log().Clear();
         EXPECT_FALSE(Profiles().Save());
-        EXPECT_TRUE(failed);
         ASSERT_EQ(engine.Log().ErrorLines().size(), 1u);
-        EXPECT_NE(engine.Log().ErrorLines()[0].find("SaveProfiles: could not save profile 1: "),
-                  std::string::npos);
+        EXPECT_EQ(engine.Log().ErrorLines()[0].rfind("SaveProfiles: could not save profile 1: ", 0),
+                  0u);
 
         Profiles().SetFault({});
         engine.Log().Clear();
         LoadAndWait();
         EXPECT_EQ(SavedState(), "LevelNumber=2 CharacterName=Grandpa");
         EXPECT_TRUE(engine.Log().ErrorLines().empty()) << engine.Log().ErrorLines()[0];
-        // The backup is whole too: either the one before or a copy of the old profile.
-        nlohmann::json saved = nlohmann::json::parse(ReadText(BackupFile()))["globals"];
-        std::string backup = nlohmann::json{{"CharacterName", saved["CharacterName"]},
-                                            {"LevelNumber", saved["LevelNumber"]}}
-                                 .dump();
-        EXPECT_TRUE(backup == R"({"CharacterName":"Dog","LevelNumber":1.0})" ||
-                    backup == R"({"CharacterName":"Grandpa","LevelNumber":2.0})")
-            << backup;
+        EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0);
+        EXPECT_FALSE(std::filesystem::exists(toolkit::AtomicFile::TemporaryPath(ProfileFile())));
     }
+}
+
+// The backup is refreshed only once the new profile is safe, so whatever stops it (an I/O error
+// at any step, a full disk) costs one error line and never the save.
+TEST_F(SaveProfilesTest, ABackupThatCannotBeRefreshedNeverCostsTheSave) {
+    for (WriteStep failing :
+         {WriteStep::Open, WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(failing)));
+        Profiles().SetFault({});
+        SetSaved(1, "Dog");
+        ASSERT_TRUE(Profiles().Save());
+        SetSaved(2, "Grandpa");
+        ASSERT_TRUE(Profiles().Save());  // profile: 2 Grandpa, backup: 1 Dog
+
+        SetSaved(3, "Grandma");
+        Profiles().SetFault([&](WriteStep step, const std::string& path) {
+            return step == failing && path == BackupFile();
+        });
+        engine.Log().Clear();
+        EXPECT_TRUE(Profiles().Save());
+        ASSERT_EQ(engine.Log().ErrorLines().size(), 1u);
+        EXPECT_EQ(engine.Log().ErrorLines()[0].rfind(
+                      "SaveProfiles: profile 1 is saved, but its backup could not be refreshed: " +
+                          BackupFile() + ": ",
+                      0),
+                  0u)
+            << engine.Log().ErrorLines()[0];
+
+        Profiles().SetFault({});
+        SetSaved(9, "Dog");
+        LoadAndWait();
+        EXPECT_EQ(SavedState(), "LevelNumber=3 CharacterName=Grandma");
+        EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0)
+            << "the older backup is still whole";
+    }
+}
+
+TEST_F(SaveProfilesTest, ABackupThatIsAFolderStillLetsEveryGoalSave) {
+    std::filesystem::create_directories(BackupFile());
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        SetSaved(level, "Dog");
+        engine.Log().Clear();
+        EXPECT_TRUE(Profiles().Save());
+        EXPECT_EQ(engine.Log().ErrorLines().size(), level == 1 ? 0u : 1u)
+            << "the first save has no previous profile to keep";
+        SetSaved(0, "James");
+        LoadAndWait();
+        EXPECT_EQ(SavedState(), "LevelNumber=" + std::to_string(level) + " CharacterName=Dog");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(BackupFile())) << "nothing of the player's removed";
+}
+
+// A real limit on file sizes stands in for a full disk: the write itself fails part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past it fails instead of killing
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(SaveProfilesTest, AFullDiskKeepsTheLastGoodProfileAndSavesWhatFits) {
+    // The old profile holds a long name, so the new profile fits where the old one does not.
+    const std::string longName(400, 'n');
+    Globals().Define({"Nickname", GlobalValue(longName), true});
+    SetSaved(1, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    const auto oldSize = std::filesystem::file_size(ProfileFile());
+    Globals().Set("Nickname", std::string("N"));
+
+    {
+        FileSizeLimit full(64);  // nothing fits
+        SetSaved(2, "Grandpa");
+        EXPECT_FALSE(Profiles().Save());
+    }
+    EXPECT_NE(engine.Log().ErrorLines().back().find("writing failed: File too large"),
+              std::string::npos)
+        << engine.Log().ErrorLines().back();
+    LoadAndWait();
+    EXPECT_EQ(SavedState(), "LevelNumber=1 CharacterName=Dog");
+
+    {
+        FileSizeLimit nearlyFull(oldSize - 100);  // the new profile fits, the old copy does not
+        SetSaved(3, "Grandma");
+        Globals().Set("Nickname", std::string("N"));
+        engine.Log().Clear();
+        EXPECT_TRUE(Profiles().Save());
+    }
+    ASSERT_EQ(engine.Log().ErrorLines().size(), 1u);
+    EXPECT_NE(engine.Log().ErrorLines()[0].find("backup could not be refreshed"),
+              std::string::npos);
+    LoadAndWait();
+    EXPECT_EQ(SavedState(), "LevelNumber=3 CharacterName=Grandma");
 }
 
 TEST_F(SaveProfilesTest, AFirstSaveThatFailsLeavesNoProfileRatherThanABrokenOne) {
@@ -265,6 +354,17 @@ TEST_F(SaveProfilesTest, ADamagedProfileFallsBackToTheBackupThenToTheDefaults) {
          truncated,
          "LevelNumber=0 CharacterName=James",
          {"the backup is damaged too", "using the defaults"}},
+        {"a number past the double range with a good backup",
+         R"({"format": 1, "profile": 1, "globals": {"LevelNumber": 1e400}})",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"line 1, column 56: a number beyond the range of a double", "using the backup"}},
+        {"a value nested 20,000 deep with a good backup",
+         R"({"format": 1, "globals": {"LevelNumber": )" + std::string(20000, '[') +
+             std::string(20000, ']') + "}}",
+         good,
+         "LevelNumber=5 CharacterName=Grandma",
+         {"nested deeper than 64 lists and objects", "using the backup"}},
         {"missing with a good backup",
          std::nullopt,
          good,
@@ -292,19 +392,78 @@ TEST_F(SaveProfilesTest, ADamagedProfileFallsBackToTheBackupThenToTheDefaults) {
     }
 }
 
-TEST_F(SaveProfilesTest, WrongKindsAndUnknownNamesAreSkippedOnceAndTheRestIsUsed) {
+TEST_F(SaveProfilesTest, WrongKindsAreSkippedOnceAndTheRestIsUsed) {
     WriteText(ProfileFile(), R"({"format": 1, "globals": {
-        "LevelNumber": "three", "CharacterName": "Grandma", "Lives": 3, "RetryCount": 2}})");
+        "LevelNumber": "three", "CharacterName": "Grandma", "Lives": 3, "RetryCount": 2,
+        "Position": [0, 1e39, 0]}})");
+    Globals().Define({"Position", GlobalValue(glm::vec3(1.0f)), true});
     SetSaved(9, "Dog");
     EXPECT_EQ(LoadAndWait(), 1);
     EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=Grandma");
     EXPECT_EQ(Number("RetryCount"), 0.0f) << "not a saved global, so the file cannot set it";
+    EXPECT_EQ(Globals().Get("Position")->AsVector(), glm::vec3(1.0f)) << "1e39 is no float";
     EXPECT_EQ(engine.Log().ErrorLines(),
               std::vector<std::string>{
                   "SaveProfiles: " + ProfileFile() +
                   ": skipped /globals/LevelNumber (expected a number, got \"three\"), "
-                  "/globals/Lives (no saved global variable of that name), /globals/RetryCount "
-                  "(no saved global variable of that name)"});
+                  "/globals/Position (expected 3 numbers within the range of a float, got "
+                  "[0,1e+39,0])"});
+}
+
+// A profile written by a newer version, or holding variables the definitions no longer name,
+// comes back whole after this version saved over it.
+TEST_F(SaveProfilesTest, ASaveKeepsEveryValueItDoesNotKnow) {
+    WriteText(ProfileFile(), R"({"format": 3, "achievements": {"fast": [1, 2]},
+        "globals": {"LevelNumber": 4, "CharacterName": "Dog", "Lives": 3, "RetryCount": 2,
+                    "a/b": {"deep": [true]}}})");
+    EXPECT_EQ(LoadAndWait(), 1);
+    EXPECT_EQ(SavedState(), "LevelNumber=4 CharacterName=Dog");
+    EXPECT_TRUE(engine.Log().ErrorLines().empty()) << engine.Log().ErrorLines()[0];
+    EXPECT_TRUE(engine.Log().Contains("SaveProfiles: " + ProfileFile() +
+                                      ": kept /globals/Lives, /globals/RetryCount, /globals/a~1b "
+                                      "as they are (no saved global variable of that name)"));
+
+    SetSaved(5, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    nlohmann::json saved = nlohmann::json::parse(ReadText(ProfileFile()));
+    EXPECT_EQ(saved["achievements"], nlohmann::json::parse(R"({"fast": [1, 2]})"));
+    EXPECT_EQ(saved["globals"], nlohmann::json::parse(R"({"LevelNumber": 5.0,
+        "CharacterName": "Dog", "Lives": 3, "RetryCount": 2, "a/b": {"deep": [true]}})"));
+    EXPECT_EQ(saved["format"], toolkit::SaveProfiles::kFormat);
+
+    // When the profile is damaged the values come from the backup that the load used.
+    WriteText(ProfileFile(), "garbage");
+    SetSaved(6, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["Lives"], 3);
+}
+
+// Something other than a file where the profile should be is refused at once, never read: a pipe
+// would otherwise wait for a writer for ever.
+TEST_F(SaveProfilesTest, AProfileThatIsNotAFileFallsBackAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); },
+         ": is not a regular file (a pipe, a device or a socket); using the backup"},
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         ": is a folder, not a file; using the backup"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(ProfileFile());
+        c.make(ProfileFile());
+        WriteText(BackupFile(), Document(5, "Grandma"));
+        engine.Log().Clear();
+        EXPECT_EQ(LoadAndWait(), 1);
+        EXPECT_EQ(SavedState(), "LevelNumber=5 CharacterName=Grandma");
+        EXPECT_EQ(engine.Log().ErrorLines(),
+                  std::vector<std::string>{"SaveProfiles: " + ProfileFile() + c.problem + " " +
+                                           BackupFile()});
+    }
 }
 
 TEST_F(SaveProfilesTest, ANewerFormatIsReadForTheFieldsItShares) {

@@ -1,0 +1,112 @@
+#include "engine/core/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+std::string Because(const std::string& path, const std::string& why) {
+    return path + ": " + why;
+}
+
+RegularFile::Kind KindOfMode(mode_t mode) {
+    if (S_ISREG(mode))
+        return RegularFile::Kind::Regular;
+    if (S_ISDIR(mode))
+        return RegularFile::Kind::Folder;
+    return RegularFile::Kind::Other;
+}
+
+std::string KindProblem(RegularFile::Kind kind) {
+    switch (kind) {
+        case RegularFile::Kind::Missing:
+            return "no such file";
+        case RegularFile::Kind::Folder:
+            return "is a folder, not a file";
+        case RegularFile::Kind::Other:
+            return "is not a regular file (a pipe, a device or a socket)";
+        case RegularFile::Kind::Regular:
+        case RegularFile::Kind::Unreachable:
+            break;
+    }
+    return "cannot be read";
+}
+
+bool IsMissing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+}  // namespace
+
+RegularFile::Kind RegularFile::KindOf(const std::string& path, std::string* why) {
+    struct stat info {};
+    Kind kind = Kind::Regular;
+    int error = 0;
+    if (path.empty()) {
+        kind = Kind::Missing;
+    } else if (::stat(path.c_str(), &info) != 0) {
+        error = errno;
+        kind = IsMissing(error) ? Kind::Missing : Kind::Unreachable;
+    } else {
+        kind = KindOfMode(info.st_mode);
+    }
+    if (why && kind != Kind::Regular)
+        *why = Because(path, kind == Kind::Unreachable ? std::strerror(error) : KindProblem(kind));
+    return kind;
+}
+
+RegularFile::Outcome RegularFile::Read(const std::string& path, std::string& bytes,
+                                       std::string& error) {
+    bytes.clear();
+    if (path.empty()) {
+        error = "(no file name): no such file";
+        return Outcome::Missing;
+    }
+    // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer for ever. The
+    // kind is checked on the open descriptor, so nothing can be swapped in between.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+        int openError = errno;
+        error = Because(path, IsMissing(openError) ? KindProblem(Kind::Missing)
+                                                   : "cannot open the file: " +
+                                                         std::string(std::strerror(openError)));
+        return IsMissing(openError) ? Outcome::Missing : Outcome::Refused;
+    }
+    auto refuse = [&](const std::string& why) {
+        ::close(descriptor);
+        bytes.clear();
+        error = Because(path, why);
+        return Outcome::Refused;
+    };
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0)
+        return refuse("cannot look at the file: " + std::string(std::strerror(errno)));
+    if (Kind kind = KindOfMode(info.st_mode); kind != Kind::Regular)
+        return refuse(KindProblem(kind));
+    if (static_cast<unsigned long long>(info.st_size) > kMaxBytes)
+        return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+    bytes.reserve(static_cast<size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            return refuse("reading failed: " + std::string(std::strerror(errno)));
+        }
+        // A file that grows while it is read is cut off at the limit, not read for ever.
+        if (bytes.size() + static_cast<size_t>(count) > kMaxBytes)
+            return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+        bytes.append(buffer, static_cast<size_t>(count));
+    }
+    ::close(descriptor);
+    return Outcome::Read;
+}
+
+}  // namespace engine

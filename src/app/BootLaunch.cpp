@@ -1,10 +1,10 @@
 #include "app/BootLaunch.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/assets/Project.h"
+#include "engine/core/RegularFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/World.h"
@@ -18,6 +18,24 @@ namespace {
 // then never will.
 constexpr int kMostBootFrames = 600;
 
+// A scene argument that is not in the build list must be a scene file; otherwise one message
+// naming it and why (missing, a folder, a name too long).
+engine::Status CheckSceneFile(const std::string& scene) {
+    std::string why;
+    switch (engine::RegularFile::KindOf(scene, &why)) {
+        case engine::RegularFile::Kind::Regular:
+            return {};
+        case engine::RegularFile::Kind::Missing:
+            return engine::Status::Error("no scene \"" + scene +
+                                         "\" in the build list and no such file");
+        case engine::RegularFile::Kind::Folder:
+        case engine::RegularFile::Kind::Other:
+        case engine::RegularFile::Kind::Unreachable:
+            break;
+    }
+    return engine::Status::Error("no scene \"" + scene + "\" in the build list, and " + why);
+}
+
 }  // namespace
 
 engine::Status OpenThroughBoot(engine::Engine& engine, const std::string& scene) {
@@ -25,9 +43,10 @@ engine::Status OpenThroughBoot(engine::Engine& engine, const std::string& scene)
     std::optional<int> index = engine.GetProject().SceneIndex(scene);
     if (scene.empty() || (index && *index == 0))
         return scenes.LoadScene(0);
-    if (!index && !std::filesystem::exists(scene))
-        return engine::Status::Error("no scene \"" + scene +
-                                     "\" in the build list and no such file");
+    if (!index) {
+        if (engine::Status status = CheckSceneFile(scene); !status)
+            return status;
+    }
     if (engine::Status status = scenes.LoadScene(0); !status)
         return status;
     scenes.ApplyPendingLoad();

@@ -8,8 +8,10 @@
 
 #include "app/BootLaunch.h"
 #include "app/Registration.h"
+#include "app/TemporaryFolder.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
@@ -55,23 +57,48 @@ std::string AssetsDirOf(const CommandLine& commandLine) {
     return QT_DEFAULT_ASSETS_DIR;
 }
 
+engine::Status CheckAssetsFolder(const std::string& assetsDir) {
+    std::string why;
+    switch (engine::RegularFile::KindOf(assetsDir, &why)) {
+        case engine::RegularFile::Kind::Folder:
+            return {};
+        case engine::RegularFile::Kind::Missing:
+            return engine::Status::Error("no assets folder at " + assetsDir);
+        case engine::RegularFile::Kind::Regular:
+            return engine::Status::Error("no assets folder at " + assetsDir + " (a file)");
+        case engine::RegularFile::Kind::Other:
+        case engine::RegularFile::Kind::Unreachable:
+            break;
+    }
+    return engine::Status::Error("no assets folder at " + why);
+}
+
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "quarterturn: %s\n", message.c_str());
     return 2;
 }
 
-int RunScene(const CommandLine& commandLine) {
-    if (!commandLine.logFile.empty() &&
-        !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
-        return BadInput("--log: cannot write " + commandLine.logFile);
+int RunScene(const CommandLine& given) {
+    if (!given.logFile.empty() && !engine::Log::SetFile(given.logFile, given.logFrameNumbers))
+        return BadInput("--log: cannot write " + given.logFile);
+    // A headless run is a test or a level author's check: it plays on a save of its own unless
+    // told otherwise, never on the player's.
+    CommandLine commandLine = given;
+    TemporaryFolder saves;
+    if (commandLine.dataDir.empty()) {
+        if (engine::Status status = saves.Make("quarterturn-run"); !status)
+            return BadInput(status.Message() + " (give --data-dir)");
+        commandLine.dataDir = saves.Path();
+    }
     std::string assetsDir = AssetsDirOf(commandLine);
-    if (!std::filesystem::is_directory(assetsDir))
-        return BadInput("no assets folder at " + assetsDir);
+    if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
+        return BadInput(status.Message());
 
     engine::Engine engine(engine::EngineOptions{assetsDir, true});
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());
-    InstallGameLayers(engine, commandLine, true);
+    if (engine::Status status = InstallGameLayers(engine, commandLine, true); !status)
+        return BadInput(status.Message());
     engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
     if (renderer)
         renderer->SetScreenSize(commandLine.screenshotWidth, commandLine.screenshotHeight);

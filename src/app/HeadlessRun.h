@@ -10,6 +10,8 @@ int RunScene(const CommandLine& commandLine);
 
 // The assets folder a command line means.
 std::string AssetsDirOf(const CommandLine& commandLine);
+// Whether `assetsDir` is a folder; otherwise one message naming it and why.
+engine::Status CheckAssetsFolder(const std::string& assetsDir);
 
 // Prints "quarterturn: <message>" on stderr and returns 2.
 int BadInput(const std::string& message);

@@ -30,15 +30,16 @@ int PlayInWindow(const CommandLine& commandLine) {
     if (std::string reason = Window::NoDisplayReason(); !reason.empty())
         return BadInput(reason);
     std::string assetsDir = AssetsDirOf(commandLine);
-    if (!std::filesystem::is_directory(assetsDir))
-        return BadInput("no assets folder at " + assetsDir);
+    if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
+        return BadInput(status.Message());
     if (!commandLine.logFile.empty() &&
         !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
         return BadInput("--log: cannot write " + commandLine.logFile);
     engine::Engine engine(engine::EngineOptions{assetsDir, false});
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());
-    InstallGameLayers(engine, commandLine, false);
+    if (engine::Status status = InstallGameLayers(engine, commandLine, false); !status)
+        return BadInput(status.Message());
     if (engine::Status status = LoadFirstScene(engine, commandLine); !status)
         return BadInput(status.Message());
     engine.Scenes().ApplyPendingLoad();

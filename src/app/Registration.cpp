@@ -23,8 +23,12 @@ std::string DataDirOf(const CommandLine& commandLine) {
     return ".";
 }
 
-void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, bool headless) {
-    toolkit::Install(engine, {DataDirOf(commandLine), commandLine.profile});
+engine::Status InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine,
+                                 bool headless) {
+    if (engine::Status status =
+            toolkit::Install(engine, {DataDirOf(commandLine), commandLine.profile});
+        !status)
+        return status;
     engine::Time::SetLocalClockOffset(commandLine.clockOffsetSeconds);
     game::RegisterGameComponents(engine.Registry());
     game::ServiceOptions services;
@@ -36,6 +40,7 @@ void InstallGameLayers(engine::Engine& engine, const CommandLine& commandLine, b
     if (!headless)
         services.presenter = std::make_shared<HouseAdScreen>();
     engine.AddSubsystem(std::make_unique<game::GameServices>(std::move(services)));
+    return {};
 }
 
 }  // namespace app

@@ -5,10 +5,12 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Registration.h"
+#include "app/TemporaryFolder.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Project.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -26,19 +28,23 @@ struct ValidationEngine {
         : engine(engine::EngineOptions{assetsDir, true}) {
         CommandLine commandLine;
         commandLine.dataDir = dataDir;
-        InstallGameLayers(engine, commandLine, true);
+        installed = InstallGameLayers(engine, commandLine, true);
     }
     engine::LogCapture log;
     engine::Engine engine;
+    // Whether the game's definitions loaded; nothing else can be checked without them.
+    engine::Status installed;
 };
 
 std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
     std::vector<fs::path> files;
-    if (!fs::is_directory(folder))
-        return files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(entry.path());
+    std::error_code error;
+    // A folder that cannot be walked has nothing to check; what stops the walk stops it quietly.
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".json")
+            files.push_back(it->path());
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -47,8 +53,12 @@ std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
 
 std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
     std::vector<std::string> problems;
-    fs::path scratch = fs::temp_directory_path() / "quarterturn-validate-content";
-    ValidationEngine validation(assetsDir, scratch.string());
+    TemporaryFolder scratch;
+    if (engine::Status status = scratch.Make("quarterturn-validate"); !status)
+        return {status.Message()};
+    ValidationEngine validation(assetsDir, scratch.Path());
+    if (!validation.installed)
+        return {validation.installed.Message()};
     engine::Engine& engine = validation.engine;
     engine::SceneLoader loader(engine.GetWorld(), engine.Registry(), engine.Assets(),
                                engine.GetProject());
@@ -58,7 +68,8 @@ std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
             problems.push_back(status.Message());
     }
     for (const fs::path& file : JsonFilesUnder(fs::path(assetsDir) / "templates")) {
-        std::string assetPath = fs::relative(file, assetsDir).replace_extension().generic_string();
+        std::string assetPath =
+            file.lexically_relative(assetsDir).replace_extension().generic_string();
         // Staged as an instance would be, so its "./" references resolve inside it.
         engine::StagedObjects staged;
         engine::Status status = loader.StageEntry(nlohmann::json{{"template", assetPath}},
@@ -67,7 +78,8 @@ std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
             problems.push_back(status.Message());
     }
     for (const std::string& scene : engine.GetProject().Scenes()) {
-        if (!fs::exists(engine.Scenes().ScenePath(scene)))
+        if (engine::RegularFile::KindOf(engine.Scenes().ScenePath(scene)) ==
+            engine::RegularFile::Kind::Missing)
             problems.push_back("scene \"" + scene + "\" of the build list has no file " +
                                engine.Assets().DisplayPath(engine.Scenes().ScenePath(scene)));
     }
@@ -80,6 +92,10 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     LevelReplay replay;
     replay.scene = scene;
     ValidationEngine validation(assetsDir, dataDir);
+    if (!validation.installed) {
+        replay.problem = validation.installed.Message();
+        return replay;
+    }
     engine::Engine& engine = validation.engine;
     engine::InputScript script;
     if (engine::Status status = engine::InputScript::LoadFile(solutionFile, script); !status) {
@@ -119,9 +135,21 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
 
 int Validate(const CommandLine& commandLine) {
     std::string assetsDir = AssetsDirOf(commandLine);
-    if (!fs::is_directory(assetsDir))
-        return BadInput("no assets folder at " + assetsDir);
+    if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
+        return BadInput(status.Message());
     std::vector<std::string> problems = CheckAllContent(assetsDir);
+    auto report = [&problems] {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "quarterturn: %s\n", problem.c_str());
+        return problems.empty() ? 0 : 1;
+    };
+    {
+        // Without the game's definitions every replay would fail the same way; one line says it.
+        TemporaryFolder scratch;
+        if (!scratch.Make("quarterturn-validate") ||
+            !ValidationEngine(assetsDir, scratch.Path()).installed)
+            return report();
+    }
 
     engine::Project project;
     if (std::string error = project.LoadFile((fs::path(assetsDir) / "project.json").string());
@@ -133,24 +161,24 @@ int Validate(const CommandLine& commandLine) {
             continue;
         ++levels;
         fs::path solution = fs::path(assetsDir) / "solutions" / (scene + ".json");
-        if (!fs::exists(solution)) {
+        if (engine::RegularFile::KindOf(solution.string()) == engine::RegularFile::Kind::Missing) {
             problems.push_back(scene + ": no solution at assets/solutions/" + scene + ".json");
             continue;
         }
-        fs::path dataDir = fs::temp_directory_path() / ("quarterturn-validate-" + scene);
-        fs::remove_all(dataDir);
-        LevelReplay replay = ReplayLevel(assetsDir, dataDir.string(), scene, solution.string());
-        fs::remove_all(dataDir);
+        TemporaryFolder dataDir;
+        if (engine::Status status = dataDir.Make("quarterturn-validate"); !status) {
+            problems.push_back(scene + ": " + status.Message());
+            continue;
+        }
+        LevelReplay replay = ReplayLevel(assetsDir, dataDir.Path(), scene, solution.string());
         if (!replay.reachedGoal) {
             problems.push_back(scene + ": " + replay.problem);
         } else {
             std::printf("%s: goal at %.2f s\n", scene.c_str(), replay.seconds);
         }
     }
-    for (const std::string& problem : problems)
-        std::fprintf(stderr, "quarterturn: %s\n", problem.c_str());
     if (!problems.empty())
-        return 1;
+        return report();
     std::printf("validate: every scene and template loads; %d levels reach their goal\n", levels);
     return 0;
 }

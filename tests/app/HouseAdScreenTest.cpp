@@ -16,7 +16,7 @@ namespace {
 TEST(HouseAdScreenTest, TheAdvertCoversTheGameUntilThePlayerClosesIt) {
     test::TempAssets data;
     test::TestEngine engine;
-    toolkit::Install(engine.Engine(), {data.Dir(), 1});
+    ASSERT_TRUE(toolkit::Install(engine.Engine(), {data.Dir(), 1}));
     game::RegisterGameComponents(engine.Registry());
     game::ServiceOptions options;
     options.dataDir = data.Dir();

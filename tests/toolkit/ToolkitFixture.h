@@ -15,7 +15,7 @@ namespace test {
 class ToolkitFixture : public ::testing::Test {
 protected:
     ToolkitFixture() {
-        toolkit::Install(engine.Engine(), {.dataDir = dataDir.Dir(), .profile = 1});
+        EXPECT_TRUE(toolkit::Install(engine.Engine(), {.dataDir = dataDir.Dir(), .profile = 1}));
         engine.Log().Clear();
     }
 

@@ -45,13 +45,21 @@ bool Time::InFixedStep() {
 }
 
 std::chrono::system_clock::time_point Time::LocalNow() {
+    using Clock = std::chrono::system_clock;
     if (!EngineContext::Exists())
-        return std::chrono::system_clock::now();
-    const State& state = Current();
-    auto base =
-        state.localClockOverride ? *state.localClockOverride : std::chrono::system_clock::now();
-    return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                      std::chrono::duration<double>(state.localClockOffsetSeconds));
+        return Clock::now();
+    State& state = Current();
+    auto offset = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(state.localClockOffsetSeconds));
+    if (state.localClockOverride)
+        return *state.localClockOverride + offset;
+    if (!EngineContext::Get().Headless())
+        return Clock::now() + offset;
+    auto gameTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Now()));
+    if (!state.simulatedClockOrigin)
+        state.simulatedClockOrigin = Clock::now() - gameTime;
+    return *state.simulatedClockOrigin + gameTime + offset;
 }
 
 void Time::SetLocalClockOffset(double seconds) {

@@ -25,7 +25,10 @@ public:
     static bool InFixedStep();
 
     // The device's local wall clock (not game time), for rules like advert intervals: the
-    // override when one is set (tests), else the system clock, plus the offset.
+    // override when one is set (tests), else the system clock, plus the offset. In a headless
+    // run the system clock is simulated: it is read once, at the first use, and from then on
+    // advances with game time, so that the same run sees the same intervals on every machine,
+    // however fast.
     static std::chrono::system_clock::time_point LocalNow();
     static void SetLocalClockOverride(std::optional<std::chrono::system_clock::time_point> now);
     // Seconds added to the local clock (the app's --clock-offset); 0 by default.
@@ -43,6 +46,8 @@ public:
         bool inFixedStep = false;
         std::optional<std::chrono::system_clock::time_point> localClockOverride;
         double localClockOffsetSeconds = 0.0;
+        // A headless run's simulated device clock: the date at game time 0.
+        std::optional<std::chrono::system_clock::time_point> simulatedClockOrigin;
     };
 };
 

@@ -33,7 +33,7 @@ public:
     GameTestEngine engine;
 
     // The level manager reads and writes the toolkit's globals.
-    MovementFixture() { toolkit::Install(engine.Engine(), {engine.DataDir(), 1}); }
+    MovementFixture() { EXPECT_TRUE(toolkit::Install(engine.Engine(), {engine.DataDir(), 1})); }
 
     // A character standing with its feet at `feet`.
     static nlohmann::json CharacterEntry(const std::string& name, const glm::vec3& feet) {

@@ -96,7 +96,7 @@ void FlowAssets::WriteScene(const std::string& name, const nlohmann::json& scene
 
 FlowEngine::FlowEngine(const std::string& dataDir, const std::string& assetsDir)
     : GameTestEngine(ServicesIn(dataDir), assetsDir), dataDir_(dataDir) {
-    toolkit::Install(Engine(), {dataDir, 1});
+    EXPECT_TRUE(toolkit::Install(Engine(), {dataDir, 1}));
     sdk::analytics::AnalyticsOptions options;
     options.SetEnvironment("production");
     sdk::analytics::AnalyticsSetup::Initialize(options);

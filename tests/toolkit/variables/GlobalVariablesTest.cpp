@@ -166,8 +166,8 @@ TEST(GlobalDefinitionsFileTest, ABadDefinitionIsOneErrorNamingTheFileAndThePlace
                          c.variables + "}");
         test::TestEngine engine(assets.Dir());
         test::TempAssets data;
-        toolkit::Install(engine.Engine(), {.dataDir = data.Dir()});
-        EXPECT_EQ(engine.Log().ErrorLines(), std::vector<std::string>{c.error});
+        EXPECT_EQ(toolkit::Install(engine.Engine(), {.dataDir = data.Dir()}).Message(), c.error);
+        EXPECT_TRUE(engine.Log().ErrorLines().empty()) << "the caller reports it, once";
         EXPECT_TRUE(toolkit::GlobalVariables::Require().Names().empty());
     }
 }
@@ -180,7 +180,7 @@ TEST(GlobalDefinitionsFileTest, KindsWithoutADefaultStartAtTheirZero) {
         {"name": "V", "kind": "vector", "value": [1, 2, 3]}]})");
     test::TestEngine engine(assets.Dir());
     test::TempAssets data;
-    toolkit::Install(engine.Engine(), {.dataDir = data.Dir()});
+    ASSERT_TRUE(toolkit::Install(engine.Engine(), {.dataDir = data.Dir()}));
     EXPECT_TRUE(engine.Log().ErrorLines().empty());
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     EXPECT_EQ(*globals.Get("N"), GlobalValue(0.0f));

@@ -1,12 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -85,13 +85,12 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string assetPath,
                                               const std::string& file, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot open the file";
+    std::string text;
+    if (RegularFile::Read(path, text, error) != RegularFile::Outcome::Read) {
+        error = file + error.substr(path.size());  // "PATH: why", named as the caller shows it
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     return FromWav(std::move(bytes), std::move(assetPath), file, error);
 }
 

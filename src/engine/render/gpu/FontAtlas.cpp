@@ -1,11 +1,11 @@
 #include "engine/render/gpu/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 // The one place the font rasteriser's implementation is compiled.
 #pragma GCC diagnostic push
@@ -99,9 +99,9 @@ FontAtlas::Face& FontAtlas::FaceFor(bool bold) {
     if (face.tried)
         return face;
     face.tried = true;
-    std::ifstream in(face.file, std::ios::binary);
-    if (in)
-        face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes, error;
+    if (RegularFile::Read(face.file, bytes, error) == RegularFile::Outcome::Read)
+        face.data.assign(bytes.begin(), bytes.end());
     if (face.data.empty() || !stbtt_InitFont(&face.info, face.data.data(),
                                              stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
         Log::Error("Font " + face.file + " cannot be read; its text is drawn as magenta boxes");

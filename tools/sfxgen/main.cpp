@@ -1,6 +1,8 @@
-// sfxgen makes the five sound effects the control buttons play: ui_button.wav (a soft tick for
-// screen buttons), arrow_button.wav (the walk "boop"), dash_button.wav (a rising whoosh),
-// switch_button.wav (a two-note swap chime) and rotation_button.wav (the quarter-turn sweep). Each
+// sfxgen makes the game's sound effects: the five the control buttons play, ui_button.wav (a soft
+// tick for screen buttons), arrow_button.wav (the walk "boop"), dash_button.wav (a rising
+// whoosh), switch_button.wav (a two-note swap chime) and rotation_button.wav (the quarter-turn
+// sweep), and the two moments of a level's end, goal.wav (a rising four-note fanfare with a
+// sparkle) and fall.wav (a falling whistle and a soft landing in the deep). Each
 // is synthesized from sines, filtered noise and envelopes, with fixed noise seeds so every run
 // writes the same bytes: 16-bit PCM mono at 44100 Hz, peaking at -3 dBFS, starting and ending on
 // an exact zero. The files are committed under assets/audio; after changing a sound here, rerun
@@ -8,159 +10,47 @@
 // repository root and commit the new files. Without an argument it writes to the repository's
 // assets/audio folder.
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <numbers>
 #include <string>
 #include <system_error>
-#include <vector>
+
+#include "Synth.h"
 
 namespace {
 
+using synth::Buffer;
+using synth::Envelope;
+using synth::Glide;
+using synth::Noise;
+using synth::SmoothStep;
+
 constexpr double kSampleRate = 44100.0;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// -3 dBFS as a linear gain.
-const double kPeakLevel = std::pow(10.0, -3.0 / 20.0);
 
-// A mono clip as floating-point samples at kSampleRate, nominally in [-1, 1].
-using Buffer = std::vector<double>;
-
-// Number of samples in a clip of the given length in seconds.
 std::size_t SamplesFor(double seconds) {
-    return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+    return synth::SamplesFor(seconds, kSampleRate);
 }
 
-// Time in seconds of the sample at the given index.
 double TimeOf(std::size_t index) {
     return static_cast<double>(index) / kSampleRate;
 }
 
-// 0 to 1 with zero slope at both ends, for glides that start and land softly.
-double SmoothStep(double progress) {
-    const double x = std::clamp(progress, 0.0, 1.0);
-    return x * x * (3.0 - 2.0 * x);
-}
-
-// A frequency between fromHz and toHz at progress 0..1, moving evenly in pitch rather than in Hz.
-double Glide(double fromHz, double toHz, double progress) {
-    return fromHz * std::pow(toHz / fromHz, std::clamp(progress, 0.0, 1.0));
-}
-
-// A sine with a little second and third harmonic for warmth. The phase accumulates, so the pitch
-// can change every sample without a jump in the waveform.
-class Oscillator {
-public:
+// The generators' oscillator and filter at this tool's sample rate.
+struct Oscillator : synth::Oscillator {
     Oscillator(double secondHarmonic, double thirdHarmonic)
-        : second_(secondHarmonic), third_(thirdHarmonic) {}
-
-    // The next sample at frequencyHz, roughly in [-1 - harmonics, 1 + harmonics].
-    double Next(double frequencyHz) {
-        const double value =
-            std::sin(phase_) + second_ * std::sin(2.0 * phase_) + third_ * std::sin(3.0 * phase_);
-        phase_ = std::fmod(phase_ + kTwoPi * frequencyHz / kSampleRate, kTwoPi);
-        return value;
-    }
-
-private:
-    double second_;
-    double third_;
-    double phase_ = 0.0;
+        : synth::Oscillator(secondHarmonic, thirdHarmonic, kSampleRate) {}
 };
-
-// A raised-cosine attack followed by an exponential decay, as a gain of the time since the note
-// started. Zero before the start, so a note can be placed later in a clip.
-struct Envelope {
-    double attackSeconds;  // time to rise from 0 to 1
-    double decaySeconds;   // time constant of the fall after the attack
-
-    // The gain at timeSeconds after the start, in [0, 1].
-    double At(double timeSeconds) const {
-        if (timeSeconds <= 0.0) {
-            return 0.0;
-        }
-        if (timeSeconds < attackSeconds) {
-            return 0.5 - 0.5 * std::cos(std::numbers::pi * timeSeconds / attackSeconds);
-        }
-        return std::exp(-(timeSeconds - attackSeconds) / decaySeconds);
-    }
-};
-
-// A one-pole (6 dB per octave) filter whose cutoff may move every sample.
-class OnePole {
-public:
-    // The low-passed next sample.
-    double LowPass(double input, double cutoffHz) {
-        const double coefficient = 1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate);
-        state_ += coefficient * (input - state_);
-        return state_;
-    }
-
-    // The high-passed next sample: what the low-pass takes away.
-    double HighPass(double input, double cutoffHz) { return input - LowPass(input, cutoffHz); }
-
-private:
-    double state_ = 0.0;
-};
-
-// White noise in [-1, 1] from a xorshift generator; our own generator, not a library
-// distribution, so the bytes are the same with every standard library.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : state_(seed) {}
-
-    // The next noise sample.
-    double Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483647.5 - 1.0;
-    }
-
-private:
-    std::uint32_t state_;
+struct OnePole : synth::OnePole {
+    OnePole() : synth::OnePole(kSampleRate) {}
 };
 
 // Turns raw synthesis into a finished clip: removes DC, fades the edges so the first and last
 // samples are exactly zero, and scales the peak to -3 dBFS.
 void Finish(Buffer& clip, double fadeInSeconds, double fadeOutSeconds) {
-    // A tone burst with a fast attack carries a little DC; a gentle high-pass takes it out before
-    // the edge fades pin the ends to zero.
-    OnePole dcBlocker;
-    for (double& sample : clip) {
-        sample = dcBlocker.HighPass(sample, 20.0);
-    }
-
-    const std::size_t count = clip.size();
-    const std::size_t fadeIn = std::max<std::size_t>(SamplesFor(fadeInSeconds), 1);
-    const std::size_t fadeOut = std::max<std::size_t>(SamplesFor(fadeOutSeconds), 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        double gain = 1.0;
-        if (i < fadeIn) {
-            gain *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) /
-                                         static_cast<double>(fadeIn));
-        }
-        const std::size_t fromEnd = count - 1 - i;
-        if (fromEnd < fadeOut) {
-            gain *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(fromEnd) /
-                                         static_cast<double>(fadeOut));
-        }
-        clip[i] *= gain;
-    }
-
-    double peak = 0.0;
-    for (double sample : clip) {
-        peak = std::max(peak, std::abs(sample));
-    }
-    if (peak > 0.0) {
-        for (double& sample : clip) {
-            sample *= kPeakLevel / peak;
-        }
-    }
+    synth::RemoveDc(clip, kSampleRate);
+    synth::FadeEdges(clip, fadeInSeconds, fadeOutSeconds, kSampleRate);
+    synth::NormalizePeak(clip, 3.0);
 }
 
 // Screen buttons: a short pop whose pitch drops quickly, with a breath of filtered noise on the
@@ -272,59 +162,61 @@ Buffer RotationButton() {
     return clip;
 }
 
-// Writes the clip as a 16-bit PCM mono WAV file. Returns an empty string on success, otherwise
-// what went wrong.
-std::string WriteWav(const std::filesystem::path& path, const Buffer& clip) {
-    std::vector<unsigned char> bytes;
-    const auto put16 = [&bytes](std::uint32_t value) {
-        bytes.push_back(static_cast<unsigned char>(value & 0xFFu));
-        bytes.push_back(static_cast<unsigned char>((value >> 8) & 0xFFu));
-    };
-    const auto put32 = [&put16](std::uint32_t value) {
-        put16(value & 0xFFFFu);
-        put16(value >> 16);
-    };
-    const auto putTag = [&bytes](const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); };
+// The goal: a bright major arpeggio climbing to the octave (C5 E5 G5 C6), each note a bell that
+// rings on under the next, and a shimmer of high partials over the last one.
+Buffer Goal() {
+    constexpr double kNotesHz[] = {523.25, 659.26, 783.99, 1046.50};
+    constexpr double kNoteGap = 0.11;
+    Buffer clip(SamplesFor(1.1));
+    Oscillator bells[] = {{0.3, 0.1}, {0.3, 0.1}, {0.3, 0.1}, {0.3, 0.1}};
+    Oscillator shimmer(0.0, 0.0);
+    Oscillator shimmerBeat(0.0, 0.0);
+    const Envelope bell{0.004, 0.22};
+    const Envelope lastBell{0.004, 0.4};
+    const Envelope shimmerEnvelope{0.12, 0.3};
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        const double t = TimeOf(i);
+        double sample = 0.0;
+        for (int note = 0; note < 4; ++note) {
+            const double start = note * kNoteGap;
+            const Envelope& envelope = note == 3 ? lastBell : bell;
+            sample += bells[note].Next(kNotesHz[note]) * envelope.At(t - start);
+        }
+        const double sparkleStart = 3 * kNoteGap;
+        sample += 0.18 * (shimmer.Next(3 * kNotesHz[3]) + shimmerBeat.Next(3.01 * kNotesHz[3])) *
+                  shimmerEnvelope.At(t - sparkleStart);
+        clip[i] = sample;
+    }
+    Finish(clip, 0.002, 0.25);
+    return clip;
+}
 
-    constexpr std::uint32_t kChannels = 1;
-    constexpr std::uint32_t kBitsPerSample = 16;
-    constexpr std::uint32_t kBlockAlign = kChannels * kBitsPerSample / 8;
-    const auto sampleRate = static_cast<std::uint32_t>(kSampleRate);
-    const auto dataBytes = static_cast<std::uint32_t>(clip.size() * kBlockAlign);
-
-    putTag("RIFF");
-    put32(36 + dataBytes);
-    putTag("WAVE");
-    putTag("fmt ");
-    put32(16);  // size of the PCM format chunk
-    put16(1);   // PCM
-    put16(kChannels);
-    put32(sampleRate);
-    put32(sampleRate * kBlockAlign);
-    put16(kBlockAlign);
-    put16(kBitsPerSample);
-    putTag("data");
-    put32(dataBytes);
-    for (double sample : clip) {
-        const long quantized = std::clamp(std::lround(sample * 32767.0), -32768L, 32767L);
-        put16(static_cast<std::uint32_t>(static_cast<std::uint16_t>(quantized)));
+// A fall into the deep: a whistle gliding down more than two octaves over rushing air, then a
+// soft low thump as the character lands somewhere far below.
+Buffer Fall() {
+    constexpr double kGlideLength = 0.55;
+    constexpr double kThumpStart = 0.5;
+    Buffer clip(SamplesFor(0.8));
+    Oscillator whistle(0.1, 0.0);
+    Oscillator thump(0.2, 0.0);
+    const Envelope whistleEnvelope{0.05, 0.3};
+    const Envelope thumpEnvelope{0.006, 0.07};
+    Noise noise(0xFA11u);
+    OnePole airA;
+    OnePole airB;
+    for (std::size_t i = 0; i < clip.size(); ++i) {
+        const double t = TimeOf(i);
+        const double progress = SmoothStep(t / kGlideLength);
+        const double cutoff = Glide(2400.0, 500.0, progress);
+        const double air = airB.LowPass(airA.LowPass(noise.Next(), cutoff), cutoff);
+        const double fall =
+            (whistle.Next(Glide(900.0, 180.0, progress)) + 1.5 * air) * whistleEnvelope.At(t);
+        const double landing = thump.Next(Glide(110.0, 60.0, (t - kThumpStart) / 0.15)) *
+                               thumpEnvelope.At(t - kThumpStart);
+        clip[i] = 0.6 * fall + landing;
     }
-
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return std::strerror(errno);
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    // Closing flushes, so a full disk may only show up here.
-    const bool closed = std::fclose(file) == 0;
-    if (!written) {
-        return std::strerror(writeError);
-    }
-    if (!closed) {
-        return std::strerror(errno);
-    }
-    return {};
+    Finish(clip, 0.003, 0.12);
+    return clip;
 }
 
 // One sound effect: the file it goes to and the function that makes it.
@@ -339,6 +231,8 @@ const Effect kEffects[] = {
     {"dash_button.wav", DashButton},
     {"switch_button.wav", SwitchButton},
     {"rotation_button.wav", RotationButton},
+    {"goal.wav", Goal},
+    {"fall.wav", Fall},
 };
 
 }  // namespace
@@ -364,7 +258,7 @@ int main(int argc, char** argv) {
     for (const Effect& effect : kEffects) {
         const std::filesystem::path path = folder / effect.fileName;
         const Buffer clip = effect.make();
-        const std::string failure = WriteWav(path, clip);
+        const std::string failure = synth::WriteWav(path, clip, kSampleRate);
         if (!failure.empty()) {
             std::fprintf(stderr, "sfxgen: cannot write %s: %s\n", path.c_str(), failure.c_str());
             return 1;

@@ -120,6 +120,80 @@ TEST_F(AudioTest, AMissingClipIsOneErrorLineAndThenSilence) {
     EXPECT_TRUE(audio.Playbacks().empty());
 }
 
+TEST_F(AudioTest, TheEffectsBusScalesAndMutesWhatPlaysAtOnce) {
+    struct Case {
+        float busVolume;
+        bool muted;
+        float heard;  // what a one-shot at 0.5 reaches the mixer with
+    };
+    const Case cases[] = {{1.0f, false, 0.5f}, {0.4f, false, 0.2f}, {1.0f, true, 0.0f},
+                          {-3.0f, false, 0.0f}, {7.0f, false, 0.5f}};
+    auto tick = audio.LoadClip("audio/ui_button");
+    ASSERT_TRUE(tick);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.busVolume << (c.muted ? " muted" : ""));
+        audio.SetBusVolume(engine::AudioBus::Effects, c.busVolume);
+        audio.SetBusMuted(engine::AudioBus::Effects, c.muted);
+        audio.ClearPlaybacks();
+        audio.PlayOneShot(tick, 0.5f);
+        ASSERT_EQ(audio.Playbacks().size(), 1u);
+        EXPECT_FLOAT_EQ(audio.Playbacks()[0].volume, c.heard);
+    }
+    // The music bus is its own.
+    EXPECT_FLOAT_EQ(audio.BusGain(engine::AudioBus::Music), 1.0f);
+}
+
+TEST_F(AudioTest, TheMusicDucksUnderAnEffectAndComesBackOnceItIsOver) {
+    auto music = audio.LoadClip("audio/music_calm");
+    auto arrow = audio.LoadClip("audio/arrow_button");  // 0.12 s
+    ASSERT_TRUE(music && arrow);
+    audio.PlayMusic(music, 0.8f);
+    audio.SetBusVolume(engine::AudioBus::Music, 0.5f);
+    engine.RunFrames(2);
+    EXPECT_FLOAT_EQ(audio.MusicGain(), 0.4f) << "volume times bus, nothing ducks";
+
+    audio.PlayOneShot(arrow);
+    engine.RunFrames(6);  // 0.1 s: past the attack, still under the effect
+    EXPECT_FLOAT_EQ(audio.Duck(), engine::Audio::kDuckLevel);
+    EXPECT_FLOAT_EQ(audio.MusicGain(), 0.4f * engine::Audio::kDuckLevel);
+    engine.RunFrames(6);  // the effect is over; the music is on its way back
+    EXPECT_GT(audio.Duck(), engine::Audio::kDuckLevel);
+    EXPECT_LT(audio.Duck(), 1.0f);
+    engine.RunFrames(40);
+    EXPECT_FLOAT_EQ(audio.Duck(), 1.0f);
+
+    // A muted effect is not heard, so the music does not make way for it.
+    audio.SetBusMuted(engine::AudioBus::Effects, true);
+    audio.PlayOneShot(arrow);
+    engine.RunFrames(6);
+    EXPECT_FLOAT_EQ(audio.Duck(), 1.0f);
+    // Muting the music silences it at once; asking for the same clip again keeps it looping.
+    audio.SetBusMuted(engine::AudioBus::Music, true);
+    EXPECT_FLOAT_EQ(audio.MusicGain(), 0.0f);
+    audio.PlayMusic(music, 0.8f);
+    EXPECT_EQ(audio.Music(), music);
+    audio.PlayMusic(nullptr);
+    EXPECT_EQ(audio.Music(), nullptr);
+}
+
+TEST_F(AudioTest, OnADeviceTheMusicLoopsOnItsOwnChannelBesideTheEffects) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio.OpenDevice());
+    auto music = audio.LoadClip("audio/music_calm");
+    auto arrow = audio.LoadClip("audio/arrow_button");
+    ASSERT_TRUE(music && arrow);
+    audio.PlayMusic(music);
+    audio.PlayOneShot(arrow);
+    audio.PlayOneShot(arrow);
+    EXPECT_EQ(audio.PlayingCount(), 2) << "the music is not counted among the effects";
+    audio.SetBusVolume(engine::AudioBus::Effects, 0.3f);
+    audio.SetPaused(true);
+    audio.SetPaused(false);
+    EXPECT_TRUE(engine.Log().ErrorLines().empty());
+    audio.CloseDevice();
+    EXPECT_EQ(audio.Music(), music) << "the music is still chosen; it plays when a device opens";
+}
+
 TEST(AudioClipTest, FilesThatAreNotPlayableWavSayWhatIsWrong) {
     struct Case {
         std::vector<uint8_t> bytes;
@@ -159,6 +233,14 @@ TEST_F(AudioTest, TheGamesControlSoundsLoadAsShortClips) {
         EXPECT_GT(clip->Length(), 0.05);
         EXPECT_LT(clip->Length(), 0.4);
     }
+    // The moments of a level's end are longer, and the music is a loop of many bars.
+    auto goal = audio.LoadClip("audio/goal");
+    auto fall = audio.LoadClip("audio/fall");
+    auto music = audio.LoadClip("audio/music_calm");
+    ASSERT_TRUE(goal && fall && music);
+    EXPECT_LT(goal->Length(), 1.5);
+    EXPECT_LT(fall->Length(), 1.0);
+    EXPECT_GT(music->Length(), 30.0);
 }
 
 }  // namespace

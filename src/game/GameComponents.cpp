@@ -17,6 +17,8 @@
 #include "game/services/AdManager.h"
 #include "game/services/AdSettings.h"
 #include "game/services/AnalyticsInit.h"
+#include "game/services/GameSettings.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/SoundManager.h"
 #include "toolkit/ToolkitComponents.h"
 #include "toolkit/character/CharacterComponents.h"
@@ -33,6 +35,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.AddComponent<SoundManager>("SoundManager")
         .Field("audioSource", &SoundManager::audioSource)
         .Field("sounds", &SoundManager::sounds);
+    registry.AddComponent<MusicPlayer>("MusicPlayer")
+        .Field("music", &MusicPlayer::music)
+        .Field("volume", &MusicPlayer::volume);
+    registry.AddComponent<GameSettings>("GameSettings");
 
     // The player character keeps every setting of the toolkit's.
     toolkit::RegisterToolkitComponents(registry);

@@ -70,10 +70,10 @@ TEST_F(SaveProfilesTest, ASavedProfileComesBackWithItsSavedGlobalsOnly) {
 
     nlohmann::json file = nlohmann::json::parse(ReadText(ProfileFile()));
     EXPECT_EQ(file["format"], toolkit::SaveProfiles::kFormat);
-    EXPECT_EQ(file["globals"], (nlohmann::json{{"LevelNumber", 4.0},
-                                               {"CharacterName", "Dog"},
-                                               {"HighestLevelNumber", 0.0},
-                                               {"CompletedLevels", ""}}));
+    EXPECT_EQ(file["globals"]["LevelNumber"], 4.0);
+    EXPECT_EQ(file["globals"]["CharacterName"], "Dog");
+    for (const std::string& name : Globals().Names())
+        EXPECT_EQ(file["globals"].contains(name), Globals().Definition(name)->saved) << name;
 
     Globals().ResetAll();
     EXPECT_EQ(LoadAndWait(), 1);

@@ -23,6 +23,9 @@ TEST_F(GlobalVariablesTest, TheGamesGlobalsStartAtTheirDefinedDefaults) {
     const Expected expected[] = {
         {"LevelNumber", 0.0f, true},        {"CharacterName", "James", true},
         {"HighestLevelNumber", 0.0f, true}, {"CompletedLevels", "", true},
+        {"EffectsVolume", 1.0f, true},      {"EffectsMuted", false, true},
+        {"MusicVolume", 0.7f, true},        {"MusicMuted", false, true},
+        {"ReducedMotion", false, true},     {"HighContrast", false, true},
         {"Player", nullptr, false},         {"CurrentLevel", 0.0f, false},
         {"RetryCount", 0.0f, false},
     };

@@ -21,7 +21,7 @@ constexpr const char* kSettingsScene =
 // A game engine whose profiles live in `dataDir`, with the settings keeper loaded.
 struct SettingsEngine {
     explicit SettingsEngine(const std::string& dataDir) {
-        toolkit::Install(engine.Engine(), {dataDir, 1});
+        EXPECT_TRUE(toolkit::Install(engine.Engine(), {dataDir, 1}));
         EXPECT_TRUE(engine.LoadScene(kSettingsScene));
         engine.RunFrames(1);
     }

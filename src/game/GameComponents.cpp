@@ -9,6 +9,7 @@
 #include "game/controls/ButtonObjectComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScenesData.h"
+#include "game/look/LevelLook.h"
 #include "game/mechanisms/MechanismComponents.h"
 #include "game/menus/MenuComponents.h"
 #include "game/player/MyPlayerCharacter.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     toolkit::RegisterToolkitComponents(registry);
     toolkit::RegisterCharacterComponents(registry);
     RegisterActionTypes();
+    LevelLook::Register(registry);
     RegisterMechanismComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);

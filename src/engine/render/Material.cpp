@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/render/ColorCodec.h"
+#include "engine/render/ColorRamp.h"
 
 namespace engine {
 
@@ -113,7 +114,8 @@ void Material::Register(ComponentRegistry& registry) {
         .Field("transparent", &Material::transparent)
         .Field("smoothness", &Material::smoothness)
         .Field("unlit", &Material::unlit)
-        .Field("bevel", &Material::bevel);
+        .Field("bevel", &Material::bevel)
+        .Field("ramp", &Material::ramp);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class ColorRamp;
 class ComponentRegistry;
 
 // How a surface looks: a data asset ({"type": "Material", ...} under assets/materials/) shared by
@@ -21,7 +22,8 @@ class ComponentRegistry;
 //
 // File fields: "color" [r,g,b,a], "emissionColor" [r,g,b,a], "keywords" ["_EMISSION"],
 // "transparent" (blend by the colour's alpha), "smoothness" 0..1, "unlit", "bevel" (world units
-// of the light edge drawn along cube edges; 0 for none).
+// of the light edge drawn along cube edges; 0 for none), "ramp" (a ColorRamp asset to shade
+// with; null for the smooth falloff).
 class Material : public DataAsset {
 public:
     // The names of the colour properties and of the emission keyword.
@@ -42,6 +44,8 @@ public:
     bool unlit = false;
     // World-space width of the soft light edge along the edges of cube meshes; 0 for none.
     float bevel = 0.0f;
+    // The colour ramp the light is shaded through, or empty for the usual smooth falloff.
+    std::shared_ptr<ColorRamp> ramp;
 
     // Sets a named colour property ("_Color" or "_EmissionColor"); any other name is an error
     // logged once per material and name.

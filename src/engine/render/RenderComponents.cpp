@@ -12,11 +12,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/ScreenPanel.h"
+#include "engine/render/SkyMaterial.h"
 #include "engine/render/TextMesh.h"
 
 namespace engine {
@@ -89,6 +91,8 @@ void MaterialField(TypeBuilder<T, Base>& builder, std::string name, Get get, Set
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     Material::Register(registry);
+    SkyMaterial::Register(registry);
+    PostProcessProfile::Register(registry);
 
     auto camera = registry.AddComponent<Camera>("Camera");
     camera.Field("fieldOfView", &Camera::fieldOfView)
@@ -119,7 +123,15 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("fogMode", &SceneLighting::fogMode)
         .Field("fogDensity", &SceneLighting::fogDensity)
         .Field("fogStart", &SceneLighting::fogStart)
-        .Field("fogEnd", &SceneLighting::fogEnd);
+        .Field("fogEnd", &SceneLighting::fogEnd)
+        .Field("postProcessing", &SceneLighting::postProcessing);
+    lighting.CustomField(
+        "skybox",
+        [](SceneLighting& owner, const nlohmann::json& value, FieldReader& reader) {
+            return ReadMaterial(value, owner.skybox, reader);
+        },
+        [](const SceneLighting& owner) { return WriteMaterial(owner.skybox); });
+    ColorField(lighting, "shadowColor", &SceneLighting::shadowColor);
     ColorField(lighting, "ambientSkyColor", &SceneLighting::ambientSkyColor);
     ColorField(lighting, "ambientGroundColor", &SceneLighting::ambientGroundColor);
     ColorField(lighting, "fogColor", &SceneLighting::fogColor);

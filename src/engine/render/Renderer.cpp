@@ -9,16 +9,19 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ColorRamp.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/ScreenLayout.h"
+#include "engine/render/SkyMaterial.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gpu/DrawList.h"
 #include "engine/render/gpu/FontAtlas.h"
@@ -166,8 +169,11 @@ struct Renderer::FrameBuilder {
     // Visibility of every renderer; when drawing, its instance in the buckets of its passes.
     void CollectRenderers(Renderer& renderer, const FrameView& view, const ShadowVolume& shadow,
                           bool drawing);
-    static InstanceData Instance(const glm::mat4& model, const Material& material,
-                                 bool receiveShadows);
+    InstanceData Instance(const glm::mat4& model, const Material& material, bool receiveShadows);
+    // The ramp's code for an instance: its row in the frame's ramps (added when new) and flags.
+    float RampCode(const std::shared_ptr<ColorRamp>& ramp);
+    void SetUpSky(const SceneLighting& lighting);
+    void SetUpPost(const Renderer& renderer, const SceneLighting& lighting);
     void AppendBuckets(std::vector<InstanceData> (&buckets)[kPrimitiveMeshCount],
                        std::vector<MeshBatch>& batches);
     void AppendBatches();
@@ -183,6 +189,8 @@ struct Renderer::FrameBuilder {
 void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
     renderer.stats_ = Stats();
     list.Clear();
+    list.post = PostSettings();
+    list.skyMode = 0;
     Camera* camera = renderer.MainCamera();
     if (!camera) {
         for (MeshRenderer* meshRenderer : renderer.meshRenderers_)
@@ -290,9 +298,59 @@ void Renderer::FrameBuilder::SetUpAmbient(const Renderer& renderer, const Camera
     list.fogMode = lighting->fogEnabled ? static_cast<int>(lighting->fogMode) : 0;
     list.fogColor = ToLinear(glm::vec3(lighting->fogColor));
     list.fogParams = {lighting->fogStart, lighting->fogEnd, lighting->fogDensity};
+    list.shadowColor = ToLinear(glm::vec3(lighting->shadowColor));
     list.backgroundBottom = glm::vec3(camera.backgroundColor);
     list.backgroundTop =
         camera.backgroundGradient ? glm::vec3(camera.backgroundTopColor) : list.backgroundBottom;
+    SetUpSky(*lighting);
+    SetUpPost(renderer, *lighting);
+}
+
+void Renderer::FrameBuilder::SetUpSky(const SceneLighting& lighting) {
+    const Material* sky = lighting.skybox.get();
+    if (!sky)
+        return;
+    list.skyMode = 1;
+    if (const auto* gradient = dynamic_cast<const SkyMaterial*>(sky)) {
+        list.skyTop = glm::vec3(gradient->topColor);
+        list.skyHorizon = glm::vec3(gradient->horizonColor);
+        list.skyBottom = glm::vec3(gradient->bottomColor);
+        list.skyShape = {gradient->horizonHeight, std::max(gradient->horizonWidth, 0.0f),
+                         std::max(gradient->sunSize, 0.0f),
+                         std::clamp(gradient->stars, 0.0f, 1.0f)};
+        list.sunColor =
+            glm::vec4(glm::vec3(gradient->sunColor), std::clamp(gradient->sunColor.w, 0.0f, 1.0f));
+        list.sunPosition = gradient->sunPosition;
+        return;
+    }
+    // A plain material: its colour everywhere.
+    list.skyTop = list.skyHorizon = list.skyBottom = glm::vec3(sky->color);
+    list.skyShape = {0.5f, 0.0f, 0.0f, 0.0f};
+    list.sunColor = glm::vec4(0.0f);
+}
+
+void Renderer::FrameBuilder::SetUpPost(const Renderer& renderer, const SceneLighting& lighting) {
+    const PostProcessProfile* profile = lighting.postProcessing.get();
+    if (!renderer.postProcessing_ || !profile || !profile->AnyEffect())
+        return;
+    PostSettings& post = list.post;
+    post.enabled = true;
+    if (profile->toneMapping) {
+        post.toneMapper = profile->toneMapper == PostProcessProfile::ToneMapper::Filmic ? 2 : 1;
+        post.exposure = ToLinear(glm::vec3(profile->colorFilter)) * std::exp2(profile->exposure);
+    }
+    post.bloom = profile->bloom && profile->bloomIntensity > 0.0f;
+    post.bloomIntensity = std::max(profile->bloomIntensity, 0.0f);
+    post.bloomSpread = 0.35f + 0.65f * std::clamp(profile->bloomRadius, 0.0f, 1.0f);
+    post.bloomThreshold = std::max(profile->bloomThreshold, 0.0f);
+    post.grade = profile->colorGrade;
+    post.contrast = std::max(profile->contrast, 0.0f);
+    post.saturation = std::max(profile->saturation, 0.0f);
+    post.shadowTint = glm::clamp(glm::vec3(profile->shadowTint), 0.0f, 1.0f);
+    post.vignette = profile->vignette && profile->vignetteIntensity > 0.0f;
+    post.vignetteIntensity = std::clamp(profile->vignetteIntensity, 0.0f, 1.0f);
+    post.vignetteSmoothness = std::clamp(profile->vignetteSmoothness, 0.0f, 1.0f);
+    post.vignetteColor = glm::vec3(profile->vignetteColor);
 }
 
 void Renderer::FrameBuilder::CollectRenderers(Renderer& renderer, const FrameView& view,
@@ -347,6 +405,20 @@ void Renderer::FrameBuilder::CollectRenderers(Renderer& renderer, const FrameVie
     }
 }
 
+float Renderer::FrameBuilder::RampCode(const std::shared_ptr<ColorRamp>& ramp) {
+    if (!ramp || ramp->IsEmpty())
+        return 0.0f;
+    auto found = std::find(list.ramps.begin(), list.ramps.end(), ramp);
+    if (found == list.ramps.end()) {
+        if (list.ramps.size() >= static_cast<size_t>(GpuRenderer::kMaxRamps))
+            return 0.0f;
+        found = list.ramps.insert(list.ramps.end(), ramp);
+    }
+    int row = static_cast<int>(found - list.ramps.begin());
+    int flags = (ramp->ByUpwardFacing() ? 1 : 0) + (ramp->ReplacesShading() ? 0 : 2);
+    return static_cast<float>((row + 1) * 4 + flags);
+}
+
 InstanceData Renderer::FrameBuilder::Instance(const glm::mat4& model, const Material& material,
                                               bool receiveShadows) {
     InstanceData data;
@@ -355,6 +427,7 @@ InstanceData Renderer::FrameBuilder::Instance(const glm::mat4& model, const Mate
     data.emission = material.EmissionEnabled()
                         ? glm::vec4(EmissionToLinear(glm::vec3(material.emissionColor)), 0.0f)
                         : glm::vec4(0.0f);
+    data.emission.w = RampCode(material.ramp);
     data.params = {material.smoothness, receiveShadows ? 1.0f : 0.0f, material.unlit ? 1.0f : 0.0f,
                    std::max(material.bevel, 0.0f)};
     return data;
@@ -647,6 +720,7 @@ void Renderer::DrawFrame() {
     stats_.viewMeshDraws = counts.viewMeshDraws;
     stats_.shadowMeshDraws = counts.shadowMeshDraws;
     stats_.triangles = counts.triangles;
+    stats_.postProcessed = counts.postProcessed;
     if (graphics_->present)
         graphics_->gpu.Present(screenSize_.x, screenSize_.y);
 }

@@ -43,6 +43,8 @@ public:
         int renderers = 0;
         int visibleRenderers = 0;
         long long triangles = 0;
+        // Whether the frame went through post-processing.
+        bool postProcessed = false;
     };
 
     Renderer();
@@ -67,6 +69,10 @@ public:
     // Frees every GL object (its context must still be current) and any offscreen context.
     void StopGraphics();
     bool HasGraphics() const;
+    // Whether scenes whose SceneLighting names a post-processing profile are finished with it
+    // (default on); off, every scene is drawn as without one (slow devices, comparisons).
+    void SetPostProcessing(bool enabled) { postProcessing_ = enabled; }
+    bool PostProcessing() const { return postProcessing_; }
     // Whether frames are drawn as they run (default) or only for Screenshot and Capture.
     void SetDrawEveryFrame(bool drawEveryFrame) { drawEveryFrame_ = drawEveryFrame; }
 
@@ -139,6 +145,7 @@ private:
     glm::ivec2 screenSize_{1170, 540};
     float dpi_ = 0.0f;
     bool drawEveryFrame_ = true;
+    bool postProcessing_ = true;
     Stats stats_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Material.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

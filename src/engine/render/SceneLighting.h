@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -10,11 +11,15 @@
 
 namespace engine {
 
+class Material;
+class PostProcessProfile;
 class Renderer;
 
-// A scene's ambient light and fog, on any one object of the scene (the first enabled one
-// counts; without one the renderer's defaults hold: a soft sky-and-ground ambient, no fog).
-// Colours are sRGB; distances are world units from the camera. Main thread only.
+// A scene's surroundings: ambient light, fog, the colour of shadows, the sky and the finish of
+// the picture, on any one object of the scene (the first enabled one counts; without one the
+// renderer's defaults hold: a soft sky-and-ground ambient, no fog, black shadows, the main
+// camera's background, no post-processing). Colours are sRGB; distances are world units from
+// the camera. Main thread only.
 class SceneLighting : public Component {
 public:
     // How fog thickens with distance d: linear from fogStart to fogEnd, exp(-density * d), or
@@ -37,6 +42,14 @@ public:
     // For the linear mode.
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
+
+    // What fills the light a shadow takes away (black: the shadow keeps only the ambient light).
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // Drawn behind everything in place of the main camera's background when set: a SkyMaterial,
+    // or any Material (its colour fills the background).
+    std::shared_ptr<Material> skybox;
+    // The picture's finish (PostProcessProfile), or empty for none.
+    std::shared_ptr<PostProcessProfile> postProcessing;
 
     // The fog factor at `distance` from the camera: 1 clear, 0 all fog.
     float FogFactor(float distance) const;

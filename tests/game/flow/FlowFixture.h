@@ -35,6 +35,10 @@ public:
     void SetCatalogue(const std::vector<int>& levelNumbers) const;
     // Writes scenes/NAME.json.
     void WriteScene(const std::string& name, const nlohmann::json& scene) const;
+    // Writes any file of the copy, relative to its top.
+    void Write(const std::string& relativePath, const std::string& text) const {
+        temp_.Write(relativePath, text);
+    }
 
 private:
     TempAssets temp_;

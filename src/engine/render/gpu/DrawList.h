@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +10,33 @@
 #include "engine/render/gpu/InstanceData.h"
 
 namespace engine {
+
+class ColorRamp;
+
+// How the frame is finished after it is drawn (see PostProcessProfile); colours linear unless
+// said. Off: the scene is drawn straight for the screen.
+struct PostSettings {
+    bool enabled = false;
+    // 0 none (clamped), 1 neutral, 2 filmic.
+    int toneMapper = 0;
+    // Exposure times the colour filter.
+    glm::vec3 exposure{1.0f};
+    bool bloom = false;
+    float bloomIntensity = 0.0f;
+    // 0..1: how much of each smaller level is spread back into the larger one.
+    float bloomSpread = 0.5f;
+    // Glow brightness below which nothing blooms.
+    float bloomThreshold = 0.0f;
+    bool grade = false;
+    float contrast = 1.0f;
+    float saturation = 1.0f;
+    // Display colours.
+    glm::vec3 shadowTint{0.0f};
+    bool vignette = false;
+    float vignetteIntensity = 0.0f;
+    float vignetteSmoothness = 0.5f;
+    glm::vec3 vignetteColor{0.0f};
+};
 
 // A run of instances of one mesh in DrawList::instances.
 struct MeshBatch {
@@ -44,9 +72,18 @@ struct DrawList {
     // Camera.
     glm::mat4 viewProjection{1.0f};
     glm::vec3 cameraPosition{0.0f};
-    // Background, display colours.
+    // Background, display colours: the camera's gradient, or a sky (skyMode 1).
     glm::vec3 backgroundBottom{0.0f};
     glm::vec3 backgroundTop{0.0f};
+    int skyMode = 0;
+    glm::vec3 skyTop{0.0f};
+    glm::vec3 skyHorizon{0.0f};
+    glm::vec3 skyBottom{0.0f};
+    // Horizon height, horizon width, sun size, stars.
+    glm::vec4 skyShape{0.0f};
+    // Display colour and strength.
+    glm::vec4 sunColor{0.0f};
+    glm::vec2 sunPosition{0.0f};
     // Light (linear colour times intensity) and its shadow.
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{0.0f};
@@ -61,6 +98,12 @@ struct DrawList {
     int fogMode = 0;
     glm::vec3 fogColor{0.0f};
     glm::vec3 fogParams{0.0f};
+    // What fills the light that shadows take away, linear.
+    glm::vec3 shadowColor{0.0f};
+    PostSettings post;
+    // The colour ramps the instances shade with, one row each (an instance's emission.w holds
+    // (row + 1) * 4 + its flags, 0 for none). Held for the frame.
+    std::vector<std::shared_ptr<const ColorRamp>> ramps;
 
     // Instances of every pass, referred to by the batches.
     std::vector<InstanceData> instances;
@@ -76,6 +119,7 @@ struct DrawList {
     std::vector<ScreenVertex> screen;
 
     void Clear() {
+        ramps.clear();
         instances.clear();
         opaque.clear();
         transparent.clear();

@@ -86,7 +86,102 @@ bool FrameTargets::CreateShadowMap(int size, std::string& error) {
     return true;
 }
 
+bool FrameTargets::MakePicture(Picture& picture, glm::ivec2 size) {
+    picture.size = glm::max(size, glm::ivec2(1));
+    glGenTextures(1, &picture.texture);
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, picture.size.x, picture.size.y, 0, GL_RGBA,
+                 GL_HALF_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &picture.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.texture, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void FrameTargets::ReleasePicture(Picture& picture) {
+    if (picture.framebuffer)
+        glDeleteFramebuffers(1, &picture.framebuffer);
+    if (picture.texture)
+        glDeleteTextures(1, &picture.texture);
+    picture = Picture();
+}
+
+bool FrameTargets::CreateHdr(std::string& error) {
+    ReleaseHdr();
+    if (!sceneFramebuffer_) {
+        error = "post-processing needs the scene targets first";
+        return false;
+    }
+    auto storage = [&](GLuint& buffer, GLenum format) {
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format, width_, height_);
+    };
+    storage(hdrLightBuffer_, GL_RGBA16F);
+    storage(hdrGlowBuffer_, GL_RGBA16F);
+    storage(hdrDepthBuffer_, GL_DEPTH_COMPONENT24);
+    glGenFramebuffers(1, &hdrFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, hdrFramebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              hdrLightBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_RENDERBUFFER,
+                              hdrGlowBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              hdrDepthBuffer_);
+    const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    complete = complete && MakePicture(hdrLight_, {width_, height_}) &&
+               MakePicture(hdrGlow_, {width_, height_});
+    glm::ivec2 size{width_ / 2, height_ / 2};
+    // Five halvings spread a glow over about a tenth of the screen; tiny levels add nothing.
+    for (int level = 0; complete && level < 5 && std::min(size.x, size.y) >= 4; ++level) {
+        bloom_.emplace_back();
+        complete = MakePicture(bloom_.back(), size);
+        size /= 2;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete || bloom_.empty()) {
+        error = "the half-float post-processing targets (" + std::to_string(width_) + "x" +
+                std::to_string(height_) + ") cannot be drawn into";
+        ReleaseHdr();
+        return false;
+    }
+    return true;
+}
+
+void FrameTargets::ReleaseHdr() {
+    if (hdrFramebuffer_)
+        glDeleteFramebuffers(1, &hdrFramebuffer_);
+    for (GLuint* buffer : {&hdrLightBuffer_, &hdrGlowBuffer_, &hdrDepthBuffer_})
+        if (*buffer)
+            glDeleteRenderbuffers(1, buffer);
+    hdrFramebuffer_ = hdrLightBuffer_ = hdrGlowBuffer_ = hdrDepthBuffer_ = 0;
+    ReleasePicture(hdrLight_);
+    ReleasePicture(hdrGlow_);
+    for (Picture& picture : bloom_)
+        ReleasePicture(picture);
+    bloom_.clear();
+}
+
+void FrameTargets::ResolveHdr() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, hdrFramebuffer_);
+    const Picture* pictures[] = {&hdrLight_, &hdrGlow_};
+    for (int attachment = 0; attachment < 2; ++attachment) {
+        glReadBuffer(GL_COLOR_ATTACHMENT0 + attachment);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictures[attachment]->framebuffer);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
 void FrameTargets::ReleaseScene() {
+    ReleaseHdr();
     if (sceneFramebuffer_)
         glDeleteFramebuffers(1, &sceneFramebuffer_);
     if (sceneColor_)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Log.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/gpu/DrawList.h"
 #include "engine/render/gpu/FontAtlas.h"
@@ -41,6 +42,38 @@ GpuRenderer::~GpuRenderer() {
 bool GpuRenderer::Init(bool gles, std::string& error) {
     Release();
     gles_ = gles;
+    if (!BuildPrograms(error)) {
+        Release();
+        return false;
+    }
+    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind)
+        meshes_[kind].Upload(MeshData::Primitive(static_cast<PrimitiveMesh>(kind)));
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenBuffers(1, &spriteBuffer_);
+    glGenBuffers(1, &screenBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    MakeVertexArrays();
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    ramps_.Create();
+
+    if (!targets_.CreateShadowMap(kShadowMapSize, error)) {
+        Release();
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+bool GpuRenderer::BuildPrograms(std::string& error) {
     struct Program {
         ShaderProgram& program;
         const char* name;
@@ -55,20 +88,13 @@ bool GpuRenderer::Init(bool gles, std::string& error) {
         {spriteShader_, "sprite", ShaderSources::SpriteVertex(), ShaderSources::SpriteFragment()},
         {screenShader_, "screen", ShaderSources::ScreenVertex(), ShaderSources::ScreenFragment()},
     };
-    for (Program& entry : programs) {
-        if (!entry.program.Build(entry.name, entry.vertex, entry.fragment, gles, error)) {
-            Release();
+    for (Program& entry : programs)
+        if (!entry.program.Build(entry.name, entry.vertex, entry.fragment, gles_, error))
             return false;
-        }
-    }
-    for (int kind = 0; kind < kPrimitiveMeshCount; ++kind)
-        meshes_[kind].Upload(MeshData::Primitive(static_cast<PrimitiveMesh>(kind)));
+    return post_.Init(gles_, error);
+}
 
-    glGenBuffers(1, &instanceBuffer_);
-    glGenBuffers(1, &spriteBuffer_);
-    glGenBuffers(1, &screenBuffer_);
-    glGenVertexArrays(1, &emptyVao_);
-
+void GpuRenderer::MakeVertexArrays() {
     glGenVertexArrays(1, &spriteVao_);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
@@ -106,25 +132,12 @@ bool GpuRenderer::Init(bool gles, std::string& error) {
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, screenStride,
                           ByteOffset(offsetof(ScreenVertex, kind)));
     glBindVertexArray(0);
-
-    glGenTextures(1, &atlasTexture_);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, nullptr);
-
-    if (!targets_.CreateShadowMap(kShadowMapSize, error)) {
-        Release();
-        return false;
-    }
-    ready_ = true;
-    return true;
 }
 
 void GpuRenderer::Release() {
+    post_.Release();
+    ramps_.Release();
+    hdrTried_ = false;
     meshShader_.Release();
     depthShader_.Release();
     backgroundShader_.Release();
@@ -147,7 +160,23 @@ void GpuRenderer::Release() {
 }
 
 bool GpuRenderer::Resize(int width, int height, std::string& error) {
+    if (width != targets_.Width() || height != targets_.Height())
+        hdrTried_ = false;
     return targets_.Resize(width, height, kSamples, error);
+}
+
+bool GpuRenderer::PrepareHdr() {
+    if (targets_.HdrReady())
+        return true;
+    if (hdrTried_)
+        return false;
+    hdrTried_ = true;
+    std::string error;
+    if (!targets_.CreateHdr(error)) {
+        Log::Error("Renderer: post-processing is off: " + error);
+        return false;
+    }
+    return true;
 }
 
 void GpuRenderer::UploadAtlas(FontAtlas& atlas) {
@@ -178,6 +207,27 @@ void GpuRenderer::SetSceneUniforms(const DrawList& list) {
     shader.Set("uFogMode", list.fogMode);
     shader.Set("uFogColor", list.fogColor);
     shader.Set("uFogParams", list.fogParams);
+    shader.Set("uHdrOutput", hdrFrame_ ? 1 : 0);
+    shader.Set("uShadowColor", list.shadowColor);
+    shader.Set("uRamps", 2);
+    shader.Set("uRampSize", glm::vec2(static_cast<float>(RampAtlas::kRampTexels),
+                                      static_cast<float>(RampAtlas::kMaxRamps)));
+}
+
+void GpuRenderer::SetSkyUniforms(const DrawList& list) {
+    ShaderProgram& shader = backgroundShader_;
+    shader.Set("uBottomColor", list.backgroundBottom);
+    shader.Set("uTopColor", list.backgroundTop);
+    shader.Set("uSkyMode", list.skyMode);
+    shader.Set("uSkyTop", list.skyTop);
+    shader.Set("uSkyHorizon", list.skyHorizon);
+    shader.Set("uSkyBottom", list.skyBottom);
+    shader.Set("uSkyShape", list.skyShape);
+    shader.Set("uSunColor", list.sunColor);
+    shader.Set("uSunPosition", list.sunPosition);
+    shader.Set("uScreenSize", glm::vec2(static_cast<float>(targets_.Width()),
+                                        static_cast<float>(targets_.Height())));
+    shader.Set("uHdrOutput", hdrFrame_ ? 1 : 0);
 }
 
 DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
@@ -185,11 +235,19 @@ DrawCounts GpuRenderer::Draw(const DrawList& list, FontAtlas& atlas) {
     if (!ready_)
         return counts;
     UploadAtlas(atlas);
+    ramps_.Upload(list.ramps);
     Stream(instanceBuffer_, list.instances);
+    hdrFrame_ = list.post.enabled && PrepareHdr();
     DrawShadowPass(list, counts);
     DrawBackground(list, counts);
     DrawViewPasses(list, counts);
-    targets_.Resolve();
+    if (hdrFrame_) {
+        targets_.ResolveHdr();
+        post_.Draw(list, targets_, emptyVao_, counts);
+    } else {
+        targets_.Resolve();
+    }
+    counts.postProcessed = hdrFrame_;
     DrawScreenItems(list, counts);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -223,14 +281,16 @@ void GpuRenderer::DrawShadowPass(const DrawList& list, DrawCounts& counts) {
 }
 
 void GpuRenderer::DrawBackground(const DrawList& list, DrawCounts& counts) {
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_.SceneFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      hdrFrame_ ? targets_.HdrFramebuffer() : targets_.SceneFramebuffer());
     glViewport(0, 0, targets_.Width(), targets_.Height());
-    glClearColor(list.backgroundBottom.x, list.backgroundBottom.y, list.backgroundBottom.z, 1.0f);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
+    // The last frame's view passes leave culling on, and the background's triangle faces away.
+    glDisable(GL_CULL_FACE);
     backgroundShader_.Use();
-    backgroundShader_.Set("uBottomColor", list.backgroundBottom);
-    backgroundShader_.Set("uTopColor", list.backgroundTop);
+    SetSkyUniforms(list);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++counts.drawCalls;
@@ -246,6 +306,8 @@ void GpuRenderer::DrawViewPasses(const DrawList& list, DrawCounts& counts) {
     SetSceneUniforms(list);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, targets_.ShadowTexture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, ramps_.Texture());
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     DrawMeshes(list.opaque, counts);
@@ -305,6 +367,8 @@ void GpuRenderer::DrawSprites(const DrawList& list, size_t first, size_t count, 
     spriteShader_.Set("uFogMode", list.fogMode);
     spriteShader_.Set("uFogColor", list.fogColor);
     spriteShader_.Set("uFogParams", list.fogParams);
+    spriteShader_.Set("uHdrOutput", hdrFrame_ ? 1 : 0);
+    spriteShader_.Set("uGlowing", additive ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glBindVertexArray(spriteVao_);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));

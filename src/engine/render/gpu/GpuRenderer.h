@@ -10,6 +10,8 @@
 #include "engine/render/gpu/DrawList.h"
 #include "engine/render/gpu/FrameTargets.h"
 #include "engine/render/gpu/GpuMesh.h"
+#include "engine/render/gpu/PostProcessPasses.h"
+#include "engine/render/gpu/RampAtlas.h"
 #include "engine/render/gpu/ShaderProgram.h"
 
 namespace engine {
@@ -25,17 +27,22 @@ struct DrawCounts {
     int viewMeshDraws = 0;
     // Triangles sent in the view's mesh passes.
     long long triangles = 0;
+    // Whether the frame was drawn in high dynamic range and finished by post-processing.
+    bool postProcessed = false;
 };
 
 // The GL side of the renderer: shaders, meshes, buffers and frame targets of one context, and
 // the passes that draw a DrawList (shadow map, background, opaque meshes, world text, blended
-// meshes, particles, resolve, screen items). Internal to the renderer; the context must be
-// current for every call. Not copyable.
+// meshes, particles, resolve, post-processing when the list asks for it and the driver can draw
+// into half floats, screen items). Internal to the renderer; the context must be current for
+// every call. Not copyable.
 class GpuRenderer {
 public:
     // Shadow map side, texels, and scene samples per pixel.
     static constexpr int kShadowMapSize = 2048;
     static constexpr int kSamples = 4;
+    // Colour ramps one frame can shade with.
+    static constexpr int kMaxRamps = RampAtlas::kMaxRamps;
 
     GpuRenderer() = default;
     ~GpuRenderer();
@@ -60,7 +67,13 @@ public:
 
 private:
     void UploadAtlas(FontAtlas& atlas);
+    bool BuildPrograms(std::string& error);
+    void MakeVertexArrays();
+    // Whether the post-processing targets are there, made on first need; a driver that cannot
+    // make them is reported once (again after a resize) and the frame is drawn without.
+    bool PrepareHdr();
     void SetSceneUniforms(const DrawList& list);
+    void SetSkyUniforms(const DrawList& list);
     // The passes of Draw, in their order.
     void DrawShadowPass(const DrawList& list, DrawCounts& counts);
     void DrawBackground(const DrawList& list, DrawCounts& counts);
@@ -82,6 +95,11 @@ private:
     ShaderProgram screenShader_;
     GpuMesh meshes_[kPrimitiveMeshCount];
     FrameTargets targets_;
+    PostProcessPasses post_;
+    RampAtlas ramps_;
+    // Whether this frame draws in high dynamic range for post-processing.
+    bool hdrFrame_ = false;
+    bool hdrTried_ = false;
     GLuint instanceBuffer_ = 0;
     GLuint spriteBuffer_ = 0;
     GLuint spriteVao_ = 0;

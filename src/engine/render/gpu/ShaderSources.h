@@ -13,7 +13,7 @@ struct ShaderSources {
     // Depth only, from the light, for the shadow map.
     static std::string_view DepthVertex();
     static std::string_view DepthFragment();
-    // The background: one colour or a vertical gradient over the whole screen.
+    // The background: one colour, a vertical gradient or a sky over the whole screen.
     static std::string_view BackgroundVertex();
     static std::string_view BackgroundFragment();
     // World-space sprites: text glyphs and particles.
@@ -22,6 +22,12 @@ struct ShaderSources {
     // Screen-space panels and glyphs.
     static std::string_view ScreenVertex();
     static std::string_view ScreenFragment();
+    // Post-processing: one triangle over the target; the glow halved and spread back up; the
+    // final picture from the scene's linear light and its glow.
+    static std::string_view FullScreenVertex();
+    static std::string_view BloomDownFragment();
+    static std::string_view BloomUpFragment();
+    static std::string_view CompositeFragment();
 };
 
 }  // namespace engine

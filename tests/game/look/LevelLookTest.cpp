@@ -104,7 +104,7 @@ protected:
     void Start(const std::string& sceneName, const std::string& presets = "data/look/two") {
         engine.reset();
         engine = std::make_unique<test::GameTestEngine>(game::ServiceOptions{}, assets.Dir());
-        toolkit::Install(engine->Engine(), {engine->DataDir(), 1});
+        ASSERT_TRUE(toolkit::Install(engine->Engine(), {engine->DataDir(), 1}));
         nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
             {"name": "LevelManager", "components": [
                 {"type": "LevelManager", "scenesData": "data/scenes"}]},

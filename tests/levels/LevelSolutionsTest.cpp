@@ -33,6 +33,12 @@ const LevelCase kLevels[] = {
     {"Level4", "Geometry/Switch"},      // the wall only opens for the switch box
     {"Level5", "Geometry/Symbol"},      // the marker leads the way
     {"Level6", "RotateLeft"},           // the gate is on the wall until the level turns
+    {"Level7", "Geometry/ArrowRight"},  // only the ferry crosses the gap
+    {"Level8", "Geometry/ArrowRight"},  // only the lift reaches the upper floor
+    {"Level9", "Geometry/ArrowUp"},     // the step is climbed only from the box's top
+    {"Level10", "Geometry/ArrowUp"},    // the tower is reached only by a jump off the rising lift
+    {"Level11", "Geometry/ArrowRight"}, // the top floor is reached only by the lift
+    {"Level12", "Geometry/ArrowDown"},  // standing, the beam pushes the rider off the cart
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

@@ -1,6 +1,7 @@
 // The whole game by touch alone, as a player goes through it: each step is a headless run of the
 // command line sharing one data folder, so every start reads what the run before it saved.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,7 +113,11 @@ TEST_F(MenuFlowTest, AProfileAtLevelFiveWithTheDogKeepsBothWhenLevelTwoIsOpenedA
         std::vector<std::string>{R"({"levelNumber":2,"characterName":"Dog","retryCount":0})"});
 
     state = Run("LevelSelect", {"--frames", "2"});
-    EXPECT_EQ(OpenBoxes(state), std::vector<bool>(6, true));
+    // Every level up to the one after the highest reached is open, the rest of the catalogue not.
+    std::vector<bool> open(OpenBoxes(state).size(), false);
+    ASSERT_GE(open.size(), 6u);
+    std::fill(open.begin(), open.begin() + 6, true);
+    EXPECT_EQ(OpenBoxes(state), open);
 }
 
 TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacterInIt) {
@@ -122,7 +127,11 @@ TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacter
         {"time": 0.3, "action": "press", "target": "UI/ListButton"},
         {"time": 0.4, "action": "release", "target": "UI/ListButton"}])")});
     EXPECT_EQ(state["scene"], "LevelSelect");
-    EXPECT_EQ(OpenBoxes(state), (std::vector<bool>{true, false, false, false, false, false}));
+    // One box per level of the catalogue; a fresh player has the first one open.
+    std::vector<bool> firstOnly(OpenBoxes(state).size(), false);
+    ASSERT_GE(firstOnly.size(), 6u);
+    firstOnly[0] = true;
+    EXPECT_EQ(OpenBoxes(state), firstOnly);
 
     // The screen button to the carousel, then a tap on the right arrow: the Dog walks in.
     state = Run("LevelSelect", {"--seconds", "3", "--input", Input(R"([

@@ -32,13 +32,13 @@ TEST(ScenesDataTest, LoadLevelNamesTheSceneByNumber) {
     test::GameTestEngine engine;
     auto catalogue = engine.Engine().Assets().Load<game::ScenesData>("data/scenes");
     ASSERT_NE(catalogue, nullptr);
-    EXPECT_EQ(game::ScenesData::SceneName(12), "Level12");
+    EXPECT_EQ(game::ScenesData::SceneName(99), "Level99");
     EXPECT_EQ(game::ScenesData::SceneName(-1), "Level-1");
     engine.Log().Clear();
-    catalogue->LoadLevel(12);
-    EXPECT_EQ(engine.Log().InfoLines(), (std::vector<std::string>{"LoadLevel : 12"}));
+    catalogue->LoadLevel(99);
+    EXPECT_EQ(engine.Log().InfoLines(), (std::vector<std::string>{"LoadLevel : 99"}));
     EXPECT_EQ(engine.Log().ErrorLines(),
-              (std::vector<std::string>{"scene \"Level12\" is not in the build list"}));
+              (std::vector<std::string>{"scene \"Level99\" is not in the build list"}));
 }
 
 }  // namespace

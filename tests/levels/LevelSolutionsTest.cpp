@@ -29,7 +29,7 @@ struct LevelCase {
 const LevelCase kLevels[] = {
     {"Level1", "Geometry/ArrowRight"},  // the only way to the gate
     {"Level2", "Geometry/ArrowDown"},   // standing, nobody fits under the overhang
-    {"Level3", "Geometry/DashUp"},      // the ledge is out of jumping reach
+    {"Level3", "Geometry/DashUp"},      // the ledge is out of jumping reach from the well
     {"Level4", "Geometry/Switch"},      // the wall only opens for the switch box
     {"Level5", "Geometry/Symbol"},      // the marker leads the way
     {"Level6", "RotateLeft"},           // the gate is on the wall until the level turns

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/ControlView.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelFairness.h"
 #include "app/Registration.h"
 #include "app/TemporaryFolder.h"
 #include "engine/assets/AssetDatabase.h"
@@ -14,9 +16,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/controls/ButtonObjectBase.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -35,6 +40,101 @@ struct ValidationEngine {
     // Whether the game's definitions loaded; nothing else can be checked without them.
     engine::Status installed;
 };
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems)
+        text += (text.empty() ? "" : "; ") + problem;
+    return text;
+}
+
+// The first control that the script presses in the coming frame and that is not fair to tap
+// now, as the previous frame left the camera and the level.
+std::string PressedControlProblem(engine::Engine& engine, const engine::InputScript& script) {
+    const double now = engine::Time::Now();
+    const double next = now + 1.0 / engine::Time::TargetFrameRate();
+    for (const engine::InputScript::Event& event : script.Events()) {
+        if (event.action != engine::InputScript::Action::Press || event.target.empty() ||
+            event.time <= now || event.time > next)
+            continue;
+        engine::Object* object = engine.GetWorld().FindPath(event.target);
+        const game::ButtonObjectBase* control =
+            object ? object->GetComponent<game::ButtonObjectBase>() : nullptr;
+        if (!control || !control->IsActiveAndEnabled())
+            continue;
+        if (std::string problem = ControlView::Problem(*control); !problem.empty())
+            return "control " + event.target + " " + problem + " when pressed at " +
+                   Seconds(event.time);
+    }
+    return {};
+}
+
+// Reads a solution both as its events and as a script, so a bad file is told as a script's
+// error (file and JSON pointer) before anything replays it.
+engine::Status LoadSolution(const fs::path& file, const std::string& shownAs,
+                            nlohmann::json& events, engine::InputScript& script) {
+    std::string error;
+    if (!engine::AssetDatabase::ReadJsonFile(file.string(), events, error))
+        return engine::Status::Error(error);
+    return engine::InputScript::LoadJson(events, shownAs, script);
+}
+
+// Every level's replays in one list, so the workers share them out evenly; a level without a
+// readable solution gets a problem instead.
+std::vector<LevelFairness::Run> PlanReplays(const std::string& assetsDir,
+                                            const std::vector<std::string>& levels,
+                                            std::vector<std::string>& problems) {
+    std::vector<LevelFairness::Run> runs;
+    for (const std::string& scene : levels) {
+        std::string shownAs = "assets/solutions/" + scene + ".json";
+        fs::path file = fs::path(assetsDir) / "solutions" / (scene + ".json");
+        nlohmann::json events;
+        engine::InputScript script;
+        if (engine::RegularFile::KindOf(file.string()) == engine::RegularFile::Kind::Missing) {
+            problems.push_back(scene + ": no solution at " + shownAs);
+        } else if (engine::Status status = LoadSolution(file, shownAs, events, script); !status) {
+            problems.push_back(status.Message());
+        } else {
+            for (LevelFairness::Run& run : LevelFairness::Plan(scene, events))
+                runs.push_back(std::move(run));
+        }
+    }
+    return runs;
+}
+
+// One line on stdout per level whose every replay reached its goal, one problem per failed
+// replay, named by level, tap and shape.
+void ReportReplays(const std::vector<std::string>& levels,
+                   const std::vector<LevelFairness::Run>& runs,
+                   const std::vector<LevelReplay>& outcomes, std::vector<std::string>& problems) {
+    for (const std::string& scene : levels) {
+        int checked = 0, failed = 0;
+        double goal = 0.0;
+        for (size_t index = 0; index < runs.size(); ++index) {
+            if (runs[index].scene != scene)
+                continue;
+            if (checked++ == 0)
+                goal = outcomes[index].seconds;
+            if (!outcomes[index].reachedGoal) {
+                ++failed;
+                problems.push_back(scene + " " + runs[index].label + ": " +
+                                   outcomes[index].problem);
+            }
+        }
+        if (checked > 0 && failed == 0)
+            std::printf(
+                "%s: goal at %.2f s; fair on %zu screen shapes and to every tap %.1f s "
+                "early or late (%d replays)\n",
+                scene.c_str(), goal, LevelFairness::Shapes().size(),
+                LevelFairness::TapShifts().back(), checked);
+    }
+}
 
 std::vector<fs::path> JsonFilesUnder(const fs::path& folder) {
     std::vector<fs::path> files;
@@ -87,8 +187,8 @@ std::vector<std::string> CheckAllContent(const std::string& assetsDir) {
 }
 
 LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir,
-                        const std::string& scene, const std::string& solutionFile,
-                        double graceSeconds) {
+                        const std::string& scene, const engine::InputScript& script,
+                        const ReplayOptions& options) {
     LevelReplay replay;
     replay.scene = scene;
     ValidationEngine validation(assetsDir, dataDir);
@@ -97,18 +197,14 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
         return replay;
     }
     engine::Engine& engine = validation.engine;
-    engine::InputScript script;
-    if (engine::Status status = engine::InputScript::LoadFile(solutionFile, script); !status) {
-        replay.problem = status.Message();
-        return replay;
-    }
-    double lastEvent = script.Events().empty() ? 0.0 : script.Events().back().time;
+    if (engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>())
+        renderer->SetScreenSize(options.screenWidth, options.screenHeight);
     if (engine::Status status = engine.Scenes().LoadScene(scene); !status) {
         replay.problem = status.Message();
         return replay;
     }
     engine.Scenes().ApplyPendingLoad();
-    engine.GetSubsystem<engine::Input>()->Play(std::move(script));
+    engine.GetSubsystem<engine::Input>()->Play(script);
     // The goal logs its event line; any scene load after the start (the goal's next level, a
     // restart) ends the replay. Both are watched as they happen, not searched for every frame.
     bool goal = false;
@@ -119,67 +215,88 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     });
     engine.Scenes().sceneLoaded.AttachFunction(&replay, 0,
                                                [&sceneChanged] { sceneChanged = true; });
-    const double limit = lastEvent + graceSeconds;
-    while (engine::Time::Now() < limit && !goal && !sceneChanged)
+    const double lastEvent = script.Events().empty() ? 0.0 : script.Events().back().time;
+    const double limit = lastEvent + options.graceSeconds;
+    std::string unfair;
+    while (engine::Time::Now() < limit && !goal && !sceneChanged) {
+        if (options.checkControls && engine::Time::FrameCount() > 0 &&
+            !(unfair = PressedControlProblem(engine, script)).empty())
+            break;
         engine.RunHeadlessFrame();
+        if (options.checkControls && engine::Time::FrameCount() == 1 &&
+            !(unfair = Joined(ControlView::Problems(engine.GetWorld()))).empty())
+            break;
+    }
     engine::Log::RemoveSink(sink);
-    replay.reachedGoal = goal;
-    if (!goal && sceneChanged)
-        replay.problem =
-            "the level restarted or was left at " + std::to_string(engine::Time::Now()) + " s";
     replay.seconds = engine::Time::Now();
-    if (!replay.reachedGoal && replay.problem.empty())
-        replay.problem = "no goal within " + std::to_string(static_cast<int>(limit)) + " s";
+    replay.reachedGoal = goal && unfair.empty();
+    if (!unfair.empty()) {
+        replay.problem = unfair;
+    } else if (!goal && sceneChanged) {
+        replay.problem = "the level restarted or was left at " + Seconds(replay.seconds);
+    } else if (!goal) {
+        replay.problem = "no goal within " + Seconds(limit);
+    }
     return replay;
+}
+
+LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir,
+                        const std::string& scene, const std::string& solutionFile,
+                        double graceSeconds) {
+    engine::InputScript script;
+    if (engine::Status status = engine::InputScript::LoadFile(solutionFile, script); !status) {
+        LevelReplay replay;
+        replay.scene = scene;
+        replay.problem = status.Message();
+        return replay;
+    }
+    ReplayOptions options;
+    options.graceSeconds = graceSeconds;
+    return ReplayLevel(assetsDir, dataDir, scene, script, options);
 }
 
 int Validate(const CommandLine& commandLine) {
     std::string assetsDir = AssetsDirOf(commandLine);
     if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
         return BadInput(status.Message());
-    std::vector<std::string> problems = CheckAllContent(assetsDir);
-    auto report = [&problems] {
-        for (const std::string& problem : problems)
-            std::fprintf(stderr, "quarterturn: %s\n", problem.c_str());
-        return problems.empty() ? 0 : 1;
-    };
-    {
-        // Without the game's definitions every replay would fail the same way; one line says it.
-        TemporaryFolder scratch;
-        if (!scratch.Make("quarterturn-validate") ||
-            !ValidationEngine(assetsDir, scratch.Path()).installed)
-            return report();
-    }
-
     engine::Project project;
     if (std::string error = project.LoadFile((fs::path(assetsDir) / "project.json").string());
         !error.empty())
         return BadInput(error);
-    int levels = 0;
-    for (const std::string& scene : project.Scenes()) {
-        if (!scene.starts_with("Level") || scene == "LevelSelect")
-            continue;
-        ++levels;
-        fs::path solution = fs::path(assetsDir) / "solutions" / (scene + ".json");
-        if (engine::RegularFile::KindOf(solution.string()) == engine::RegularFile::Kind::Missing) {
-            problems.push_back(scene + ": no solution at assets/solutions/" + scene + ".json");
-            continue;
-        }
-        TemporaryFolder dataDir;
-        if (engine::Status status = dataDir.Make("quarterturn-validate"); !status) {
-            problems.push_back(scene + ": " + status.Message());
-            continue;
-        }
-        LevelReplay replay = ReplayLevel(assetsDir, dataDir.Path(), scene, solution.string());
-        if (!replay.reachedGoal) {
-            problems.push_back(scene + ": " + replay.problem);
-        } else {
-            std::printf("%s: goal at %.2f s\n", scene.c_str(), replay.seconds);
-        }
+
+    std::vector<std::string> levels;
+    for (const std::string& scene : project.Scenes())
+        if (scene.starts_with("Level") && scene != "LevelSelect")
+            levels.push_back(scene);
+    std::vector<std::string> solutionProblems;
+    std::vector<LevelFairness::Run> runs = PlanReplays(assetsDir, levels, solutionProblems);
+    // Replayed before anything else: the worker processes start from a process that has no
+    // engine and no threads yet.
+    std::vector<LevelReplay> outcomes =
+        LevelFairness::Replay(assetsDir, runs, LevelFairness::DefaultWorkers());
+    std::vector<std::string> problems = CheckAllContent(assetsDir);
+    bool installed = false;
+    {
+        TemporaryFolder scratch;
+        installed = scratch.Make("quarterturn-validate") &&
+                    ValidationEngine(assetsDir, scratch.Path()).installed;
     }
+    // Without the game's definitions every level fails the same way; the content check has
+    // said why in one line.
+    if (installed) {
+        problems.insert(problems.end(), solutionProblems.begin(), solutionProblems.end());
+        ReportReplays(levels, runs, outcomes, problems);
+    }
+
+    std::fflush(stdout);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "quarterturn: %s\n", problem.c_str());
     if (!problems.empty())
-        return report();
-    std::printf("validate: every scene and template loads; %d levels reach their goal\n", levels);
+        return 1;
+    std::printf(
+        "validate: every scene and template loads; %zu levels are fair and reach their "
+        "goal\n",
+        levels.size());
     return 0;
 }
 

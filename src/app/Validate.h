@@ -6,6 +6,10 @@
 #include "app/CommandLine.h"
 #include "engine/core/Status.h"
 
+namespace engine {
+class InputScript;
+}  // namespace engine
+
 namespace app {
 
 // The outcome of replaying one level's solution headless.
@@ -22,16 +26,34 @@ struct LevelReplay {
 // does not load.
 std::vector<std::string> CheckAllContent(const std::string& assetsDir);
 
-// Plays `scene` headless with the input script `solutionFile` (fresh globals and profile in
-// `dataDir`) until the level manager's goal runs, the level restarts, or the script's last event
-// is `graceSeconds` behind. Reached when the goal ran before any restart.
+// The screen and the checks of one replay.
+struct ReplayOptions {
+    // The screen, pixels: the reference phone unless told.
+    int screenWidth = 2340;
+    int screenHeight = 1080;
+    // Also require every control to be fair to see and tap (ControlView) on the first frame,
+    // and each control the script presses to be so as it is pressed.
+    bool checkControls = false;
+    // How long after the script's last event the replay waits for the goal, seconds.
+    double graceSeconds = 15.0;
+};
+
+// Plays `scene` headless with `script` (fresh globals and profile in `dataDir`) until the level
+// manager's goal runs, the level restarts, the script's last event is `graceSeconds` behind,
+// or a control check fails. Reached when the goal ran before any restart and every check held.
+LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir,
+                        const std::string& scene, const engine::InputScript& script,
+                        const ReplayOptions& options = {});
+// The same with the input file `solutionFile` on the reference phone.
 LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir,
                         const std::string& scene, const std::string& solutionFile,
                         double graceSeconds = 15.0);
 
 // `quarterturn validate`: every scene and template loads and every level of the build list
-// has a solution under assets/solutions/ that reaches its goal. Exit 0, or 1 with one line per
-// failure on stderr.
+// has a solution under assets/solutions/ that is fair to a person (LevelFairness: it reaches
+// its goal with any one tap a little early or late, and on every screen shape with every
+// control in view). Exit 0, or 1 with one line per failure on stderr naming the level, the tap
+// and the shape.
 int Validate(const CommandLine& commandLine);
 
 }  // namespace app

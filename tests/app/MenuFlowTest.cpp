@@ -150,4 +150,16 @@ TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacter
     EXPECT_EQ(RosterShapes(state), std::vector<std::string>({"quadruped", "quadruped"}));
 }
 
+TEST_F(MenuFlowTest, ALevelNumberOfTheWrongKindIsOneErrorAndTheListStillWorks) {
+    fs::create_directories(data.Dir());
+    std::ofstream(fs::path(data.Dir()) / "profile-1.json")
+        << R"({"format": 1, "profile": 1, "globals": {"LevelNumber": "five", "CharacterName": "Dog"}})";
+    std::string log = (fs::path(scratch.Dir()) / "run.log").string();
+    nlohmann::json state = Run("LevelSelect", {"--frames", "2", "--log", log});
+    EXPECT_EQ(OpenBoxes(state), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_EQ(state["globals"]["CharacterName"], "Dog") << "the rest of the profile is read";
+    std::string text = ReadFile(log);
+    EXPECT_NE(text.find("profile-1.json: skipped /globals/LevelNumber"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -59,4 +59,19 @@ TEST(AnalyticsInitTest, ConsentCheckFailureIsSilentAndOtherFailuresReachTheLog) 
         << errors[0];
 }
 
+TEST(AnalyticsInitTest, StartUpFinishesAfterItsSceneHasGone) {
+    test::GameTestEngine engine(AnalyticsOptions(AnalyticsMode::FailInitialization));
+    ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));
+    engine.RunFrames(1);
+    // The boot opens a level before the service has answered.
+    ASSERT_TRUE(engine.LoadScene(R"({"objects": [{"name": "Level"}]})", "Level1"));
+    engine.RunFrames(5);
+    std::vector<std::string> errors = engine.Log().ErrorLines();
+    ASSERT_EQ(errors.size(), 1u) << "the start-up ran on and reported its failure";
+    // A later scene's copy does not start the service a second time.
+    ASSERT_TRUE(engine.LoadScene(kBoot, "Boot"));
+    engine.RunFrames(5);
+    EXPECT_EQ(engine.Log().ErrorLines().size(), 1u);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/assets/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/menus/LevelGrid.h"
 
 namespace engine {
 class Material;
@@ -28,7 +29,7 @@ public:
     // Every level may be chosen.
     static constexpr bool EnableAllButton = true;
     // Columns in a row.
-    static constexpr int32_t kColumns = 5;
+    static constexpr int32_t kColumns = LevelGrid::kColumns;
 
     // The template of one button, carrying a LevelSelectButton and a ScreenButton; authored.
     engine::TemplateRef levelSelectButtonPrefab;

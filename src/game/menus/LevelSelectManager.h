@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/menus/LevelGrid.h"
 #include "game/menus/LevelSelectArrowButton.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ public:
     // Height of one row and spacing of the boxes, units.
     static constexpr float yMoveValue = 3.0f;
     // Columns in a row.
-    static constexpr int32_t kColumns = 5;
+    static constexpr int32_t kColumns = LevelGrid::kColumns;
     // When true every level could be chosen.
     static constexpr bool EnableAllButton = false;
 

@@ -29,6 +29,8 @@ constexpr const char* kCharacterName = "CharacterName";
 constexpr const char* kLevelSelect = "LevelSelect";
 // Where a walk sends the characters: far beyond either end of the ring.
 constexpr float kWalkTarget = 100.0f;
+// The ring's length: four slots 3 apart.
+constexpr float kRingLength = 12.0f;
 // A step longer than this is a wrap from one end of the ring to the other, not a walk.
 constexpr float kLongestStep = 3.0f;
 
@@ -183,9 +185,11 @@ engine::Routine CharacterSelect::MoveCharacters(MoveState moveDirection) {
                     break;
                 }
             } else if (left && x <= -6.0f) {
-                PlaceAt(*character, 6.0f);
+                // Round the ring by its whole length: a slow frame's overshoot past the end
+                // is kept, so the characters stay 3 apart.
+                PlaceAt(*character, x + kRingLength);
             } else if (!left && x >= 6.0f) {
-                PlaceAt(*character, -6.0f);
+                PlaceAt(*character, x - kRingLength);
             }
             lastX[i] = character->GetTransform().Position().x;
         }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -171,6 +172,17 @@ TEST_F(CharacterSelectTest, SlowFramesStillCatchACharacterCrossingTheCentre) {
         engine->Engine().RunFrame(0.05);
     EXPECT_FALSE(Select().IsCharacterMoving());
     EXPECT_EQ(Chosen(), "Grandpa");
+
+    // Held through ten rounds of the ring at that rate, the characters stay 3 apart: each wrap
+    // keeps what the frame carried past the end.
+    Select().SetMoveInput(MoveState::Left);
+    for (int frame = 0; frame < 600; ++frame)
+        engine->Engine().RunFrame(0.05);
+    std::vector<float> xs;
+    for (const auto& [name, x] : Slots())
+        xs.push_back(std::fmod(x + 120.0f, 3.0f));
+    for (float x : xs)
+        EXPECT_NEAR(x, xs[0], 0.01f);
 }
 
 TEST_F(CharacterSelectTest, ACharacterOfAnotherNameWearsJamesAndKeepsItsName) {

@@ -135,13 +135,25 @@ TEST_F(LevelSelectTest, LockedBoxesIgnoreTouchesAndShowTheirPadlockCompletedOnes
 }
 
 TEST_F(LevelSelectTest, EachRowTakesItsMaterialAndLaterRowsTheLast) {
-    Open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
-    const auto& materials = Manager().buttonMaterials;
-    ASSERT_EQ(materials.size(), 4u);
-    const auto& boxes = Manager().Boxes();
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(boxes[i]->boxRenderer->SharedMaterial(), materials[std::min<size_t>(i / 5, 3)]);
+    const std::vector<std::string> shipped = {"materials/menus/row_0", "materials/menus/row_1",
+                                              "materials/menus/row_2"};
+    for (size_t count : {3u, 1u}) {
+        SCOPED_TRACE(count);
+        nlohmann::json scene = ShippedScene("LevelSelect");
+        for (auto& object : scene["objects"])
+            if (object["name"] == "LevelSelectManager")
+                object["components"][0]["buttonMaterials"] =
+                    std::vector<std::string>(shipped.begin(), shipped.begin() + count);
+        assets.WriteScene("LevelSelect", scene);
+        Open({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+        const auto& materials = Manager().buttonMaterials;
+        ASSERT_EQ(materials.size(), count);
+        const auto& boxes = Manager().Boxes();
+        ASSERT_EQ(boxes.size(), 16u);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            EXPECT_EQ(boxes[i]->boxRenderer->SharedMaterial(),
+                      materials[std::min(i / 5, count - 1)])
+                << "box " << i;
     }
 }
 

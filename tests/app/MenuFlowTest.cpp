@@ -82,6 +82,15 @@ std::vector<bool> OpenBoxes(const nlohmann::json& state) {
     return open;
 }
 
+// What OpenBoxes shows when the first `open` boxes of the shipped catalogue are open.
+std::vector<bool> FirstOpen(size_t open) {
+    std::ifstream in(std::string(QT_TEST_ASSETS_DIR) + "/data/scenes.json");
+    size_t count = nlohmann::json::parse(in)["LevelNumbers"].size();
+    std::vector<bool> boxes(count, false);
+    std::fill(boxes.begin(), boxes.begin() + std::min(open, count), true);
+    return boxes;
+}
+
 // The shape of the model each roster character wears.
 std::vector<std::string> RosterShapes(const nlohmann::json& state) {
     std::vector<std::string> roster, shapes;
@@ -114,10 +123,7 @@ TEST_F(MenuFlowTest, AProfileAtLevelFiveWithTheDogKeepsBothWhenLevelTwoIsOpenedA
 
     state = Run("LevelSelect", {"--frames", "2"});
     // Every level up to the one after the highest reached is open, the rest of the catalogue not.
-    std::vector<bool> open(OpenBoxes(state).size(), false);
-    ASSERT_GE(open.size(), 6u);
-    std::fill(open.begin(), open.begin() + 6, true);
-    EXPECT_EQ(OpenBoxes(state), open);
+    EXPECT_EQ(OpenBoxes(state), FirstOpen(6));
 }
 
 TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacterInIt) {
@@ -128,10 +134,7 @@ TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacter
         {"time": 0.4, "action": "release", "target": "UI/ListButton"}])")});
     EXPECT_EQ(state["scene"], "LevelSelect");
     // One box per level of the catalogue; a fresh player has the first one open.
-    std::vector<bool> firstOnly(OpenBoxes(state).size(), false);
-    ASSERT_GE(firstOnly.size(), 6u);
-    firstOnly[0] = true;
-    EXPECT_EQ(OpenBoxes(state), firstOnly);
+    EXPECT_EQ(OpenBoxes(state), FirstOpen(1));
 
     // The screen button to the carousel, then a tap on the right arrow: the Dog walks in.
     state = Run("LevelSelect", {"--seconds", "3", "--input", Input(R"([
@@ -156,7 +159,7 @@ TEST_F(MenuFlowTest, ALevelNumberOfTheWrongKindIsOneErrorAndTheListStillWorks) {
         << R"({"format": 1, "profile": 1, "globals": {"LevelNumber": "five", "CharacterName": "Dog"}})";
     std::string log = (fs::path(scratch.Dir()) / "run.log").string();
     nlohmann::json state = Run("LevelSelect", {"--frames", "2", "--log", log});
-    EXPECT_EQ(OpenBoxes(state), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_EQ(OpenBoxes(state), FirstOpen(1));
     EXPECT_EQ(state["globals"]["CharacterName"], "Dog") << "the rest of the profile is read";
     std::string text = ReadFile(log);
     EXPECT_NE(text.find("profile-1.json: skipped /globals/LevelNumber"), std::string::npos) << text;

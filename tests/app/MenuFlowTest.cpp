@@ -127,7 +127,8 @@ TEST_F(MenuFlowTest, AProfileAtLevelFiveWithTheDogKeepsBothWhenLevelTwoIsOpenedA
 }
 
 TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacterInIt) {
-    EXPECT_EQ(Run("Boot", {"--frames", "10"})["scene"], "Level1");
+    // The title stays up for a moment and fades into the level.
+    EXPECT_EQ(Run("Boot", {"--frames", "120"})["scene"], "Level1");
 
     nlohmann::json state = Run("Level1", {"--frames", "60", "--input", Input(R"([
         {"time": 0.3, "action": "press", "target": "UI/ListButton"},
@@ -147,8 +148,9 @@ TEST_F(MenuFlowTest, AFreshPlayerPicksTheDogAndTheNextStartDressesEveryCharacter
     EXPECT_EQ(Saved()["CharacterName"], "Dog");
     EXPECT_EQ(Events("changePlayer"), std::vector<std::string>{R"({"characterName":"Dog"})"});
 
-    EXPECT_EQ(Run("Level1", {"--input", Solution("Level1"), "--seconds", "6"})["scene"], "Level2");
-    state = Run("Boot", {"--frames", "10"});
+    // The goal at 4.15 s, its celebration and the fade: Level2 well before 8 s.
+    EXPECT_EQ(Run("Level1", {"--input", Solution("Level1"), "--seconds", "8"})["scene"], "Level2");
+    state = Run("Boot", {"--frames", "120"});
     EXPECT_EQ(state["scene"], "Level2");
     EXPECT_EQ(RosterShapes(state), std::vector<std::string>({"quadruped", "quadruped"}));
 }

@@ -71,6 +71,10 @@ void MovementManager::ButtonInputValueDidChange() {
     engine::Log::Info("ButtonInputValueDidChange: inputValut = " + ButtonInputName(inputValue));
     if (geometryIsRotating)
         return;
+    // An ended level (its celebration, its fall, the fade out of a restart) takes no commands: a
+    // button let go after the goal must not walk the cheering characters off.
+    if (LevelManager* manager = level.Get(); manager && manager->Leaving())
+        return;
     const std::vector<MyPlayerCharacter*> players = Players();
     for (MyPlayerCharacter* player : players)
         player->GetLocomotion().SetDirectionalDirection(glm::vec3(0.0f));

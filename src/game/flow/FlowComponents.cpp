@@ -1,13 +1,17 @@
 #include "game/flow/FlowComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/audio/AudioClip.h"
 #include "game/flow/ButtonCallback.h"
 #include "game/flow/Gate.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelMoments.h"
 #include "game/flow/PlaneSky.h"
 #include "game/flow/ResetPlane.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/flow/StartScene.h"
+#include "toolkit/animation/CharacterState.h"
 
 namespace game {
 
@@ -18,6 +22,13 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.AddComponent<LevelManager>("LevelManager")
         .Order(LevelManager::kExecutionOrder)
         .Field("scenesData", &LevelManager::scenesData);
+    registry.AddComponent<SceneTransitions>("SceneTransitions");
+    registry.AddComponent<LevelMoments>("LevelMoments")
+        .Field("goalSound", &LevelMoments::goalSound)
+        .Field("fallSound", &LevelMoments::fallSound)
+        .Field("goalEffect", &LevelMoments::goalEffect)
+        .Field("fallEffect", &LevelMoments::fallEffect)
+        .Field("cheerState", &LevelMoments::cheerState);
     registry.AddComponent<Gate>("Gate").Field("level", &Gate::level);
     registry.AddComponent<ResetPlane>("ResetPlane").Field("level", &ResetPlane::level);
     registry.AddComponent<PlaneSky>("PlaneSky").Field("level", &PlaneSky::level);

@@ -15,7 +15,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/flow/LevelMoments.h"
 #include "game/flow/Progress.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/player/MyPlayerCharacter.h"
 #include "game/services/AdManager.h"
@@ -144,15 +146,15 @@ void LevelManager::RemovePlayerFromList(MyPlayerCharacter& player) {
 }
 
 bool LevelManager::Leaving() const {
-    // The scene goes at the end of this frame; a second ending in the same frame (two
-    // characters in the gate in one step, the retry button as the last one falls) would record
-    // or count the level twice.
-    return engine::Engine::Get().Scenes().LoadPending();
+    // A second ending (two characters in the gate in one step, the retry button as the last one
+    // falls, a tap during the celebration) would record or count the level twice.
+    return ending_ || engine::Engine::Get().Scenes().LoadPending();
 }
 
 void LevelManager::Goal() {
     if (Leaving())
         return;
+    ending_ = true;
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     Progress::RecordGoal(levelNumber, scenesData.get());
     globals.Set(kLevelNumber, levelNumber);
@@ -172,18 +174,59 @@ void LevelManager::Goal() {
                       " retryCount = " + std::to_string(retryCount));
     sdk::analytics::Analytics::RecordEvent("levelCompleted", std::move(parameters));
 
-    if (levelNumber == -1 || !scenesData || scenesData->IsLastLevelNumber(levelNumber)) {
+    std::function<void()> leave = [catalogue = scenesData, number = levelNumber] {
+        LoadAfterGoal(catalogue, number);
+    };
+    if (LevelMoments* moments = LevelMoments::instance()) {
+        moments->CelebrateGoal(*this);
+        StartRoutine(LeaveAfter(LevelMoments::kCelebrationSeconds, std::move(leave)));
+        return;
+    }
+    SceneTransitions::Change(std::move(leave));
+}
+
+void LevelManager::LoadAfterGoal(std::shared_ptr<ScenesData> catalogue, int32_t number) {
+    if (number == -1 || !catalogue || catalogue->IsLastLevelNumber(number)) {
         LoadScene(kLevelSelect);
         return;
     }
     // A catalogue entry whose scene is missing must not strand the player in a finished level.
-    if (!scenesData->LoadLevel(scenesData->GetNextLevelNumber(levelNumber)))
+    if (!catalogue->LoadLevel(catalogue->GetNextLevelNumber(number)))
         LoadScene(kLevelSelect);
+}
+
+engine::Routine LevelManager::LeaveAfter(double seconds, std::function<void()> leave) {
+    co_await engine::Seconds{seconds};
+    SceneTransitions::Change(std::move(leave));
 }
 
 void LevelManager::ReloadScene() {
     if (Leaving())
         return;
+    ending_ = true;
+    SceneTransitions::Change([level = engine::Ref<LevelManager>(this)] {
+        if (level)
+            level->Restart();
+    });
+}
+
+void LevelManager::LastCharacterFell(MyPlayerCharacter& character) {
+    if (Leaving())
+        return;
+    ending_ = true;
+    std::function<void()> restart = [level = engine::Ref<LevelManager>(this)] {
+        if (level)
+            level->Restart();
+    };
+    if (LevelMoments* moments = LevelMoments::instance()) {
+        moments->ShowFall(character);
+        StartRoutine(LeaveAfter(LevelMoments::kFallSeconds, std::move(restart)));
+        return;
+    }
+    SceneTransitions::Change(std::move(restart));
+}
+
+void LevelManager::Restart() {
     toolkit::GlobalVariables::Require().Set(kRetryCount, GetRetryCount() + 1);
     if (AdManager* ads = AdManager::instance())
         ads->ShowAd();
@@ -205,7 +248,10 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::GoToLevelSelect() {
-    LoadScene(kLevelSelect);
+    if (Leaving())
+        return;
+    ending_ = true;
+    SceneTransitions::LoadScene(kLevelSelect);
 }
 
 void LevelManager::LoadScene(std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -36,13 +38,20 @@ public:
     std::vector<engine::Ref<MyPlayerCharacter>> players;
 
     // The goal: "LevelNumber" and the progress records (Progress) written and saved,
-    // "levelCompleted" recorded, then the next level, or the level select after the last one or
-    // when the next level's scene cannot be loaded.
+    // "levelCompleted" recorded, all at once; then the celebration (LevelMoments) and the fade
+    // (SceneTransitions), and then the next level, or the level select after the last one or when
+    // the next level's scene cannot be loaded.
     void Goal();
-    // The restart: one more retry, an advert when the advert manager allows, the scene again.
+    // The restart, after the fade: one more retry, an advert when the advert manager allows, the
+    // scene again.
     void ReloadScene();
-    // Loads the level select; nothing is saved or counted.
+    // The last roster character fell out of the level: its moment (LevelMoments), then the
+    // restart as ReloadScene does it.
+    void LastCharacterFell(MyPlayerCharacter& character);
+    // Loads the level select after the fade; nothing is saved or counted.
     void GoToLevelSelect();
+    // Whether the level has ended (a goal, a restart or a way out is under way): it ends once.
+    bool Leaving() const;
     // The level's number, -1 when the scene name holds none.
     int32_t LevelNumber() const { return levelNumber; }
     // Removes the first occurrence of `player` from the roster; nothing when absent.
@@ -61,12 +70,17 @@ private:
     static std::optional<int32_t> ParseLevelNumber(std::string_view sceneName);
     int32_t GetCurrentLevel() const;
     int32_t GetRetryCount() const;
-    // Whether a scene change is already on its way, so the level ends at most once.
-    bool Leaving() const;
     // Asks for the scene `name`; a refused load is logged and the level plays on.
-    void LoadScene(std::string_view name);
+    static void LoadScene(std::string_view name);
+    // Step 7 of the goal: the next level, or the level select.
+    static void LoadAfterGoal(std::shared_ptr<ScenesData> catalogue, int32_t number);
+    // The restart's own steps: the retry counted, the advert asked for, the scene reloaded.
+    void Restart();
+    // Waits `seconds` of game time for a moment to play, then fades out and runs `leave`.
+    engine::Routine LeaveAfter(double seconds, std::function<void()> leave);
 
     int32_t levelNumber = -1;
+    bool ending_ = false;
 };
 
 }  // namespace game

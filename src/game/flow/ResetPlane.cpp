@@ -18,7 +18,7 @@ void ResetPlane::OnTriggerEnter(engine::Collider& other) {
         // Judged by the roster as it is now: a character the sky plane already took out still
         // restarts a level whose roster is down to one.
         if (level->players.size() <= 1) {
-            level->ReloadScene();
+            level->LastCharacterFell(*player);
             return;
         }
         level->RemovePlayerFromList(*player);

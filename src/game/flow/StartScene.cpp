@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "engine/scene/Ref.h"
 #include "game/flow/LaunchRequest.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "toolkit/save/SaveProfiles.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -41,6 +43,7 @@ void StartScene::Awake() {
 }
 
 void StartScene::Start() {
+    startTime_ = engine::Time::Now();
     engine::Log::Info("StartScene : Start()");
     characterDict.clear();
     for (const engine::TemplateRef& character : characters)
@@ -73,9 +76,23 @@ void StartScene::OnComplete() {
     globals.Set(kPlayer, toolkit::GlobalValue(character->second));
     // A scene asked for at launch takes the place of the next level. When it cannot be loaded
     // (logged, and reported by a headless launcher) the boot goes on as usual.
-    if (LaunchRequest* request = LaunchRequest::Find(); request && request->Open())
+    if (LaunchRequest* request = LaunchRequest::Find(); request && !request->Opened()) {
+        AfterTitle([boot = engine::Ref<StartScene>(this)] {
+            LaunchRequest* asked = LaunchRequest::Find();
+            if (boot && (!asked || !asked->Open()))
+                boot->OpenNextLevel(false);
+        });
         return;
+    }
+    OpenNextLevel(true);
+}
 
+void StartScene::AfterTitle(std::function<void()> open) const {
+    SceneTransitions::Change(std::move(open), startTime_ + kTitleSeconds);
+}
+
+void StartScene::OpenNextLevel(bool afterTitle) {
+    toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     std::optional<toolkit::GlobalValue> levelValue = globals.Get(kLevelNumber);
     int32_t current = RoundToInt32(levelValue ? levelValue->AsNumber() : std::nullopt);
     if (!scenesData || scenesData->GetLevelCount() == 0) {
@@ -86,8 +103,15 @@ void StartScene::OnComplete() {
     int32_t next = scenesData->GetNextLevelNumber(current);
     engine::Log::Info("levelNumber = " + std::to_string(current));
     engine::Log::Info("nextLevelNumber = " + std::to_string(next));
-    if (!scenesData->LoadLevel(next))
-        OpenLevelSelect("the level " + std::to_string(next) + " cannot be loaded");
+    auto open = [boot = engine::Ref<StartScene>(this), next] {
+        if (boot && !boot->scenesData->LoadLevel(next))
+            boot->OpenLevelSelect("the level " + std::to_string(next) + " cannot be loaded");
+    };
+    if (afterTitle) {
+        AfterTitle(std::move(open));
+    } else {
+        open();
+    }
 }
 
 void StartScene::OpenLevelSelect(const std::string& why) {

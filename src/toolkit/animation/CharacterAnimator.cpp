@@ -264,8 +264,10 @@ void CharacterAnimator::LateUpdate() {
             float cycle = std::max(state.cycleSeconds, 0.05f);
             mix(pose.sway, state.sway * std::sin(kTwoPi * entry.time / cycle));
         }
-        if (entry.mask.Covers(BodyMask::Region::Arms))
+        if (entry.mask.Covers(BodyMask::Region::Arms)) {
             mix(pose.armsForward, state.armsForward);
+            mix(pose.armsOut, state.armsOut);
+        }
         if (entry.mask.Covers(BodyMask::Region::Head))
             mix(pose.headTilt, state.headTilt);
     };

@@ -210,8 +210,8 @@ void CharacterModel::ApplyBiped(const Drive& drive, const StatePose& pose) {
 
     // Arms swing against the legs on their own side; in the air they fly up and out.
     float armSwingNow = armSwing * walk * s;
-    float out =
-        5.0f + 1.5f * drive.breath * drive.idle + drive.air * Mix(85.0f, 140.0f, drive.rise);
+    float out = 5.0f + pose.armsOut + 1.5f * drive.breath * drive.idle +
+                drive.air * Mix(85.0f, 140.0f, drive.rise);
     float forward = pose.armsForward * (1.0f - 0.7f * drive.air);
     if (ModelPart* arm = Part(Role::ArmLeft))
         arm->Pose(glm::vec3(0.0f), Rz(-out) * Rx(-forward + armSwingNow));

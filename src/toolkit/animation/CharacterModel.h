@@ -54,6 +54,8 @@ public:
         float lean = 0.0f;
         // Arms raised in front, degrees.
         float armsForward = 0.0f;
+        // Arms swung out to the sides, degrees.
+        float armsOut = 0.0f;
         // Head tilt, degrees, positive down.
         float headTilt = 0.0f;
         // Upper-body sway to the side right now, degrees.

@@ -10,6 +10,7 @@ void CharacterState::Register(engine::ComponentRegistry& registry) {
         .Field("height", &CharacterState::height)
         .Field("lean", &CharacterState::lean)
         .Field("armsForward", &CharacterState::armsForward)
+        .Field("armsOut", &CharacterState::armsOut)
         .Field("headTilt", &CharacterState::headTilt)
         .Field("sway", &CharacterState::sway)
         .Field("cycleSeconds", &CharacterState::cycleSeconds)

@@ -25,6 +25,10 @@ public:
     float lean = 0.0f;
     // How far the arms come up in front, degrees (90 holds them level).
     float armsForward = 0.0f;
+    // How far the arms turn about the body's forward axis, degrees, after armsForward: positive
+    // swings hanging arms out to the sides, and so arms raised overhead in (a cheer's V with the
+    // arms up is about -40).
+    float armsOut = 0.0f;
     // Head tilt, degrees; positive looks down.
     float headTilt = 0.0f;
     // A slow side-to-side sway of the upper body while the state is held, degrees.

@@ -26,7 +26,8 @@ bool Playing(test::FlowEngine& engine, const std::string& scene) {
 void BootAndCompleteLevel1(test::FlowEngine& engine) {
     ASSERT_TRUE(engine.Engine().Scenes().LoadScene(0));
     engine.Engine().Scenes().ApplyPendingLoad();
-    ASSERT_TRUE(engine.RunUntil([&] { return Playing(engine, "Level1"); }, 10));
+    // The title stays up for a moment, then fades into the level.
+    ASSERT_TRUE(engine.RunUntil([&] { return Playing(engine, "Level1"); }, 120));
     engine.RunFrames(2);
     game::LevelManager* level = engine.Level();
     ASSERT_NE(level, nullptr);
@@ -56,7 +57,7 @@ TEST(GameFlowTest, FreshProfileCompletesLevel1AndTheNextStartOpensLevel2) {
     test::FlowEngine engine(data.Dir());
     ASSERT_TRUE(engine.Engine().Scenes().LoadScene(0));
     engine.Engine().Scenes().ApplyPendingLoad();
-    ASSERT_TRUE(engine.RunUntil([&] { return Playing(engine, "Level2"); }, 10));
+    ASSERT_TRUE(engine.RunUntil([&] { return Playing(engine, "Level2"); }, 120));
     EXPECT_TRUE(engine.Log().Contains("levelNumber = 1"));
     EXPECT_TRUE(engine.Log().Contains("nextLevelNumber = 2"));
 }

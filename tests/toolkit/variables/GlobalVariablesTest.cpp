@@ -26,8 +26,8 @@ TEST_F(GlobalVariablesTest, TheGamesGlobalsStartAtTheirDefinedDefaults) {
         {"EffectsVolume", 1.0f, true},      {"EffectsMuted", false, true},
         {"MusicVolume", 0.7f, true},        {"MusicMuted", false, true},
         {"ReducedMotion", false, true},     {"HighContrast", false, true},
-        {"Player", nullptr, false},         {"CurrentLevel", 0.0f, false},
-        {"RetryCount", 0.0f, false},
+        {"AllLevelsSaid", false, true},     {"Player", nullptr, false},
+        {"CurrentLevel", 0.0f, false},      {"RetryCount", 0.0f, false},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);

@@ -101,12 +101,13 @@ namespace {
 // distance is clamped, moved transforms reach the simulation and the filter is set.
 bool BeginCast(physics_detail::Impl& impl, const glm::vec3& direction, float& maxDistance,
                uint32_t layerMask, PhysicsWorld::QueryTriggers triggers, float& length,
-               physics_detail::QueryFilter& filter) {
+               physics_detail::QueryFilter& filter, bool sync = true) {
     length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f))
         return false;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
-    impl.Sync(false);
+    if (sync)
+        impl.Sync(false);
     filter.layerMask = layerMask;
     filter.triggers = impl.QueryTriggersFor(triggers);
     return true;
@@ -144,9 +145,34 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
                            QueryTriggers triggers, const CastExclusion& exclude) {
     if (!ValidQuery("BoxCast", {center, halfExtents, direction}, maxDistance, orientation))
         return false;
+    impl_->Sync(false);
+    return CastSynced({center, halfExtents, orientation, direction, maxDistance, layerMask,
+                       static_cast<int>(triggers), exclude},
+                      hit);
+}
+
+void PhysicsWorld::BoxCasts(std::span<const BoxCastQuery> queries, std::span<RaycastHit> hits) {
+    impl_->Sync(false);
+    for (size_t i = 0; i < queries.size() && i < hits.size(); ++i) {
+        const BoxCastQuery& query = queries[i];
+        if (!ValidQuery("BoxCasts", {query.center, query.halfExtents, query.direction},
+                        query.maxDistance, query.orientation) ||
+            !CastSynced(query, hits[i]))
+            hits[i] = RaycastHit{};
+    }
+}
+
+bool PhysicsWorld::CastSynced(const BoxCastQuery& query, RaycastHit& hit) {
+    const glm::vec3& center = query.center;
+    const glm::vec3& halfExtents = query.halfExtents;
+    const glm::quat& orientation = query.orientation;
+    const glm::vec3& direction = query.direction;
+    const CastExclusion& exclude = query.exclude;
+    float maxDistance = query.maxDistance;
     float length = 0.0f;
     physics_detail::QueryFilter filter;
-    if (!BeginCast(*impl_, direction, maxDistance, layerMask, triggers, length, filter))
+    if (!BeginCast(*impl_, direction, maxDistance, query.layerMask,
+                   static_cast<QueryTriggers>(query.triggers), length, filter, false))
         return false;
     physics_detail::Impl& impl = *impl_;
     if (exclude.descendants)
@@ -157,21 +183,22 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
     btTransform from(ToBt(Normalized(orientation)), ToBt(center));
     btTransform to(from.getRotation(), ToBt(center + direction / length * maxDistance));
 
-    // What the box overlaps where it starts is left out, whichever way the cast goes.
+    // What the box overlaps where it starts is left out, whichever way the cast goes. Most casts
+    // start inside nothing: only when the nearest hit is such a collider are they all looked
+    // for, and the sweep made again without them.
     btCollisionObject probe;
     probe.setCollisionShape(&box);
     probe.setWorldTransform(from);
-    std::vector<physics_detail::OverlapHit> starts;
-    impl.Overlaps(probe, filter, starts);
-    std::vector<int32_t> ignored;
-    for (const physics_detail::OverlapHit& start : starts)
-        ignored.push_back(start.proxy->id);
-    std::sort(ignored.begin(), ignored.end());
-    filter.ignoreIds = &ignored;
-
     physics_detail::SweepHit sweep;
     if (!impl.Sweep(box, from, to, filter, sweep))
         return false;
+    std::vector<int32_t> ignored;
+    if (physics_detail::ShapesOverlap(*impl.world, probe, *sweep.proxy->object)) {
+        impl.OverlappingIds(probe, filter, ignored);
+        filter.ignoreIds = &ignored;
+        if (!impl.Sweep(box, from, to, filter, sweep))
+            return false;
+    }
     hit.collider = sweep.proxy->collider;
     hit.point = sweep.point;
     hit.normal = sweep.normal;

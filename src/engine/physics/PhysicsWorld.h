@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Subsystem.h"
+#include "engine/physics/BoxCastQuery.h"
 #include "engine/physics/CastExclusion.h"
 #include "engine/physics/ModifiableContactPair.h"
 #include "engine/physics/RaycastHit.h"
@@ -80,6 +81,11 @@ public:
                  RaycastHit& hit, uint32_t layerMask = kAllLayers,
                  QueryTriggers triggers = QueryTriggers::UseGlobal,
                  const CastExclusion& exclude = {});
+    // Every cast of `queries` against the world as it stands, moved transforms synchronised once
+    // for all: the answers BoxCast gives one by one, as long as nothing moves in between.
+    // hits[i] answers queries[i]; its collider is null where the cast met nothing. `hits` is at
+    // least as long as `queries`.
+    void BoxCasts(std::span<const BoxCastQuery> queries, std::span<RaycastHit> hits);
     // Every collider that overlaps the box (touching is not overlapping), in creation order.
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                       const glm::quat& orientation, uint32_t layerMask = kAllLayers,
@@ -110,6 +116,8 @@ private:
     friend class RigidBody;
 
     physics_detail::Impl& Internals() { return *impl_; }
+    // A box cast once moved transforms are synchronised.
+    bool CastSynced(const BoxCastQuery& query, RaycastHit& hit);
 
     void Register(Collider& collider);
     void Unregister(Collider& collider, bool sendExits);

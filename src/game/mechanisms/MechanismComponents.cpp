@@ -2,8 +2,8 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
-#include "engine/runtime/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/runtime/Engine.h"
 #include "game/mechanisms/BoxTriggerHandler.h"
 #include "game/mechanisms/ContactHandler.h"
 #include "game/mechanisms/ContactTest.h"

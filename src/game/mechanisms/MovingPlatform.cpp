@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "game/mechanisms/MechanismErrors.h"
@@ -153,30 +153,58 @@ void MovingPlatform::AdvanceClock(float seconds) {
     }
 }
 
-bool MovingPlatform::SweepAhead(const glm::vec3& from, const glm::vec3& direction,
-                                float moveDistance, glm::vec3& next) {
-    engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
-    if (!physics)
-        return true;
-    const int axis = Axis();
+void MovingPlatform::PlanSweeps(const glm::vec3& from, const glm::vec3& direction,
+                                float moveDistance) {
+    sweeps_.clear();
+    riders_.clear();
     const bool lifting = moveDirection == MoveDirection::y && direction.y > 0.0f;
-    std::vector<std::pair<glm::vec3, glm::vec3>> sweeps;
-    sweeps.push_back(CreateBoxCastInfo(from, box->size, direction));
-    if (lifting)
-        for (const engine::Ref<engine::BoxCollider>& carried : boxes)
-            if (engine::BoxCollider* collider = carried.Get())
-                sweeps.push_back(CreateBoxCastInfo(collider->GetTransform().Position(),
-                                                   collider->size, direction));
     // What the platform carries moves with it and can never be in its way; a nearest-hit sweep
     // that merely skipped such a hit would miss everything behind it.
     const engine::CastExclusion carried{&GetTransform(), true};
     const glm::quat rotation = GetTransform().Rotation();
-    for (const auto& [center, half] : sweeps) {
-        engine::RaycastHit hit;
-        if (!physics->BoxCast(center, half, rotation, direction, moveDistance + StartMargin, hit,
-                              collidable, engine::PhysicsWorld::QueryTriggers::UseGlobal, carried))
+    auto add = [&](const std::pair<glm::vec3, glm::vec3>& cast, uint32_t mask, float distance) {
+        sweeps_.push_back(
+            {cast.first, cast.second, rotation, direction, distance, mask, 0, carried});
+    };
+    add(CreateBoxCastInfo(from, box->size, direction), collidable, moveDistance + StartMargin);
+    if (lifting)
+        for (const engine::Ref<engine::BoxCollider>& ref : boxes)
+            if (engine::BoxCollider* collider = ref.Get())
+                add(CreateBoxCastInfo(collider->GetTransform().Position(), collider->size,
+                                      direction),
+                    collidable, moveDistance + StartMargin);
+    platformSweeps_ = sweeps_.size();
+    if (moveDirection != MoveDirection::x)
+        return;
+    for (const engine::Ref<MyPlayerCharacter>& ref : playerList) {
+        MyPlayerCharacter* rider = ref.Get();
+        // Only a rider that the move carries (a child of the platform) is carried into walls.
+        if (!rider || !rider->characterController ||
+            !rider->GetTransform().IsChildOf(GetTransform()))
             continue;
-        const float free = hit.distance - StartMargin;
+        // The capsule's own extent, not the narrower Bounds(): a rider stopped by that would
+        // stand half inside the wall.
+        const engine::Bounds bounds = rider->characterController->WorldBounds();
+        const float hx = bounds.extents.x;
+        sweeps_.push_back({bounds.center - direction * hx,
+                           bounds.extents,
+                           rotation,
+                           direction,
+                           moveDistance + hx,
+                           geometryLayerMask,
+                           0,
+                           {}});
+        riders_.emplace_back(rider);
+    }
+}
+
+bool MovingPlatform::LimitByPlatformSweeps(const glm::vec3& from, const glm::vec3& direction,
+                                           glm::vec3& next) const {
+    const int axis = Axis();
+    for (size_t i = 0; i < platformSweeps_; ++i) {
+        if (!hits_[i].collider)
+            continue;
+        const float free = hits_[i].distance - StartMargin;
         if (free < MinHitDistance)
             return false;
         if (direction[axis] < 0.0f)
@@ -188,30 +216,17 @@ bool MovingPlatform::SweepAhead(const glm::vec3& from, const glm::vec3& directio
 }
 
 void MovingPlatform::StopRidersAtWalls(const glm::vec3& direction, float moved) {
-    engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
-    if (!physics || moved <= 0.0f)
-        return;
-    const glm::quat rotation = GetTransform().Rotation();
-    for (const engine::Ref<MyPlayerCharacter>& ref : playerList) {
-        MyPlayerCharacter* rider = ref.Get();
-        // Only a rider that the move carries (a child of the platform) is carried into walls.
-        if (!rider || !rider->GetTransform().IsChildOf(GetTransform()))
+    for (size_t i = 0; i < riders_.size(); ++i) {
+        const size_t sweep = platformSweeps_ + i;
+        MyPlayerCharacter* rider = riders_[i].Get();
+        if (!rider || !hits_[sweep].collider || !rider->characterController)
             continue;
-        // The capsule's own extent, not the narrower Bounds(): a rider stopped by that would
-        // stand half inside the wall.
-        engine::CharacterController* controller = rider->characterController.Get();
-        if (!controller)
-            continue;
-        const engine::Bounds bounds = controller->WorldBounds();
-        const float hx = bounds.extents.x;
-        const glm::vec3 start = bounds.center - direction * hx;
-        engine::RaycastHit hit;
-        if (!physics->BoxCast(start, bounds.extents, rotation, direction, moved + hx, hit,
-                              geometryLayerMask))
-            continue;
-        const float gap = hit.distance - hx - controller->skinWidth;
+        const float hx = sweeps_[sweep].halfExtents.x;
+        const float gap = hits_[sweep].distance - hx - rider->characterController->skinWidth;
         // The rider goes up to the wall and no farther: the move would carry it `moved`.
         const float allowed = gap < MinHitDistance ? 0.0f : std::min(gap, moved);
+        if (allowed >= moved)
+            continue;
         engine::Transform& transform = rider->GetTransform();
         transform.SetPosition(transform.Position() - direction * (moved - allowed));
     }
@@ -236,13 +251,17 @@ void MovingPlatform::FixedUpdate() {
     const float moveDistance = std::min(std::abs(target - from[axis]), step);
     glm::vec3 next = from;
     next[axis] = std::clamp(target, from[axis] - step, from[axis] + step);
-    if (!SweepAhead(from, direction, moveDistance, next)) {
+    // The platform's, its lifted boxes' and its riders' sweeps, against one picture of the world.
+    PlanSweeps(from, direction, moveDistance);
+    hits_.assign(sweeps_.size(), engine::RaycastHit{});
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find())
+        physics->BoxCasts(sweeps_, hits_);
+    if (!LimitByPlatformSweeps(from, direction, next)) {
         lastVelocity = glm::vec3(0.0f);
         return;
     }
     lastVelocity = next - from;
-    if (moveDirection == MoveDirection::x)
-        StopRidersAtWalls(direction, std::abs(next[axis] - from[axis]));
+    StopRidersAtWalls(direction, std::abs(next[axis] - from[axis]));
     GetTransform().SetPosition(next);
 }
 

@@ -9,6 +9,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/physics/BoxCastQuery.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/player/PlatformMotion.h"
@@ -114,12 +116,20 @@ private:
     bool CheckLevelData();
     // Moves the clock on by one step and keeps it within one cycle.
     void AdvanceClock(float seconds);
-    // Limits `next` by what the sweeps meet; false when the step is blocked.
-    bool SweepAhead(const glm::vec3& from, const glm::vec3& direction, float moveDistance,
-                    glm::vec3& next);
+    // The sweeps of one step: the platform's, its lifted boxes' (the first platformSweeps_),
+    // then one per rider carried along x.
+    void PlanSweeps(const glm::vec3& from, const glm::vec3& direction, float moveDistance);
+    // Limits `next` by what the platform's sweeps met; false when the step is blocked.
+    bool LimitByPlatformSweeps(const glm::vec3& from, const glm::vec3& direction,
+                               glm::vec3& next) const;
     // Holds back riders that the coming move of `moved` units would carry into the geometry.
     void StopRidersAtWalls(const glm::vec3& direction, float moved);
 
+    // Kept from step to step so that a step allocates nothing.
+    std::vector<engine::BoxCastQuery> sweeps_;
+    std::vector<engine::RaycastHit> hits_;
+    std::vector<engine::Ref<MyPlayerCharacter>> riders_;
+    size_t platformSweeps_ = 0;
     bool standing_ = false;
 };
 

@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Project.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "game/mechanisms/MechanismErrors.h"

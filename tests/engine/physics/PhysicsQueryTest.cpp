@@ -75,6 +75,27 @@ TEST_F(PhysicsQueryTest, ABoxCastLeavesOutAMoverAndWhatItCarriesAndFindsWhatLies
         EXPECT_EQ(hit.collider->GetObject().Name(), c.first);
         EXPECT_NEAR(hit.distance, c.distance, 2e-3f);
     }
+
+    // The same casts as one batch, with one that meets nothing, answer alike.
+    std::vector<engine::BoxCastQuery> batch;
+    for (const Case& c : cases)
+        batch.push_back({from,
+                         half,
+                         kNoTurn,
+                         {0, 1, 0},
+                         10,
+                         PhysicsWorld::kAllLayers,
+                         static_cast<int>(PhysicsWorld::QueryTriggers::Ignore),
+                         c.exclude});
+    batch.push_back({{20, -1, 0}, half, kNoTurn, {0, 1, 0}, 10, PhysicsWorld::kAllLayers, 0, {}});
+    std::vector<engine::RaycastHit> hits(batch.size());
+    Physics().BoxCasts(batch, hits);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NE(hits[i].collider, nullptr) << cases[i].name;
+        EXPECT_EQ(hits[i].collider->GetObject().Name(), cases[i].first);
+        EXPECT_NEAR(hits[i].distance, cases[i].distance, 2e-3f);
+    }
+    EXPECT_EQ(hits.back().collider, nullptr) << "nothing above the empty spot";
 }
 
 TEST_F(PhysicsQueryTest, ATurnedBoxCastSweepsItsTurnedShape) {

@@ -211,6 +211,11 @@ struct TriggerEvent {
     Ref<Collider> other;
 };
 
+// Whether two convex shapes overlap (touching is not overlapping). Exact, without the penetration
+// depth that a contact test also works out: the cheap test for triggers and for what a cast
+// starts in.
+bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b);
+
 struct Impl;
 
 // Hands the step's contact pairs to the contact modifiers (a friend of ModifiableContactPair).
@@ -315,6 +320,9 @@ struct Impl {
                const QueryFilter& filter, SweepHit& hit) const;
     void Overlaps(btCollisionObject& probe, const QueryFilter& filter,
                   std::vector<OverlapHit>& out) const;
+    // The ids of the colliders the filter accepts that overlap the probe, sorted; no depths.
+    void OverlappingIds(btCollisionObject& probe, const QueryFilter& filter,
+                        std::vector<int32_t>& ids) const;
     bool QueryTriggersFor(PhysicsWorld::QueryTriggers mode) const {
         return mode == PhysicsWorld::QueryTriggers::UseGlobal
                    ? queriesHitTriggers

@@ -57,6 +57,20 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     std::vector<OverlapHit>& out;
 };
 
+// Collects the broad-phase candidates of an AABB that a filter accepts.
+struct CandidateCallback : btBroadphaseAabbCallback {
+    CandidateCallback(const QueryFilter& queryFilter, std::vector<btCollisionObject*>& found)
+        : filter(queryFilter), out(found) {}
+    bool process(const btBroadphaseProxy* handle) override {
+        const Proxy* proxy = ProxyOfHandle(handle);
+        if (proxy && filter.Accepts(*proxy))
+            out.push_back(static_cast<btCollisionObject*>(handle->m_clientObject));
+        return true;
+    }
+    const QueryFilter& filter;
+    std::vector<btCollisionObject*>& out;
+};
+
 }  // namespace
 
 bool QueryFilter::Accepts(const Proxy& proxy) const {
@@ -94,6 +108,19 @@ bool Impl::Sweep(const btConvexShape& shape, const btTransform& from, const btTr
     hit.normal = ToGlm(normal);
     hit.point = ToGlm(callback.m_hitPointWorld);
     return hit.proxy != nullptr;
+}
+
+void Impl::OverlappingIds(btCollisionObject& probe, const QueryFilter& filter,
+                          std::vector<int32_t>& ids) const {
+    btVector3 min, max;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+    std::vector<btCollisionObject*> candidates;
+    CandidateCallback callback(filter, candidates);
+    world->getBroadphase()->aabbTest(min, max, callback);
+    for (btCollisionObject* candidate : candidates)
+        if (ShapesOverlap(*world, probe, *candidate))
+            ids.push_back(ProxyOf(candidate)->id);
+    std::sort(ids.begin(), ids.end());
 }
 
 void Impl::Overlaps(btCollisionObject& probe, const QueryFilter& filter,

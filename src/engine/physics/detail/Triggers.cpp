@@ -19,25 +19,6 @@ struct OverlapTest : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Whether a trigger and a collider overlap (touching is not overlapping). Exact, unlike the
-// broad phase's fattened boxes that only give the candidates. All our shapes are convex: GJK on
-// the shapes without their margins, then the margins, answers it without the penetration depth
-// that a contact test would also work out.
-bool Overlapping(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
-    auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
-    auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
-    btGjkEpaSolver2::sResults result;
-    btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
-    if (btGjkEpaSolver2::Distance(shapeA, a.getWorldTransform(), shapeB, b.getWorldTransform(),
-                                  guess, result))
-        return result.distance < shapeA->getMargin() + shapeB->getMargin();
-    if (result.status == btGjkEpaSolver2::sResults::Penetrating)
-        return true;
-    OverlapTest test;
-    world.contactPairTest(&a, &b, test);
-    return test.overlapping;
-}
-
 // Calls a trigger hook on every live, enabled component of an object.
 void Notify(Object& object, void (Component::*hook)(Collider&), const Ref<Collider>& argument) {
     std::vector<Ref<Component>> components;
@@ -56,6 +37,25 @@ void Notify(Object& object, void (Component::*hook)(Collider&), const Ref<Collid
 
 }  // namespace
 
+// Whether a trigger and a collider overlap (touching is not overlapping). Exact, unlike the
+// broad phase's fattened boxes that only give the candidates. All our shapes are convex: GJK on
+// the shapes without their margins, then the margins, answers it without the penetration depth
+// that a contact test would also work out.
+bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+    auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
+    auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    if (btGjkEpaSolver2::Distance(shapeA, a.getWorldTransform(), shapeB, b.getWorldTransform(),
+                                  guess, result))
+        return result.distance < shapeA->getMargin() + shapeB->getMargin();
+    if (result.status == btGjkEpaSolver2::sResults::Penetrating)
+        return true;
+    OverlapTest test;
+    world.contactPairTest(&a, &b, test);
+    return test.overlapping;
+}
+
 void Impl::UpdateTriggers() {
     std::vector<TriggerEvent> exits;
     std::vector<TriggerEvent> enters;
@@ -71,7 +71,7 @@ void Impl::UpdateTriggers() {
             Proxy* other = ProxyOf(candidate);
             if (!other || !other->inWorld || other->kind == ProxyKind::Trigger)
                 continue;
-            if (Overlapping(*world, *ghost, *candidate))
+            if (ShapesOverlap(*world, *ghost, *candidate))
                 touching.push_back(other);
         }
         // The ghost's list order depends on history; ids give the same order every run.

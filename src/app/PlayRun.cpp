@@ -1,6 +1,7 @@
 #include "app/PlayRun.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "app/BootLaunch.h"
 #include "app/HeadlessRun.h"
@@ -35,22 +36,22 @@ int PlayInWindow(const CommandLine& commandLine) {
     if (!commandLine.logFile.empty() &&
         !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
         return BadInput("--log: cannot write " + commandLine.logFile);
-    engine::Engine engine(engine::EngineOptions{assetsDir, false});
-    if (!engine.ProjectError().empty())
-        return BadInput(engine.ProjectError());
-    if (engine::Status status = InstallGameLayers(engine, commandLine, false); !status)
+    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{assetsDir, false});
+    if (!engine->ProjectError().empty())
+        return BadInput(engine->ProjectError());
+    if (engine::Status status = InstallGameLayers(*engine, commandLine, false); !status)
         return BadInput(status.Message());
-    if (engine::Status status = LoadFirstScene(engine, commandLine); !status)
+    if (engine::Status status = LoadFirstScene(*engine, commandLine); !status)
         return BadInput(status.Message());
-    engine.Scenes().ApplyPendingLoad();
+    engine->Scenes().ApplyPendingLoad();
 
     WindowOptions options;
     options.width = commandLine.windowWidth;
     options.height = commandLine.windowHeight;
     options.maxFrames = commandLine.frames.value_or(0);
     options.screenshotFile = commandLine.screenshotFile;
-    engine::Input* input = engine.GetSubsystem<engine::Input>();
-    engine::Audio* audio = engine.GetSubsystem<engine::Audio>();
+    engine::Input* input = engine->GetSubsystem<engine::Input>();
+    engine::Audio* audio = engine->GetSubsystem<engine::Audio>();
     options.onEvent = [input](const SDL_Event& event) {
         if (input)
             input->HandleSdlEvent(event);
@@ -62,7 +63,7 @@ int PlayInWindow(const CommandLine& commandLine) {
         if (paused && input)
             input->ReleaseAllPointers();
     };
-    return RunWindowed(engine, options);
+    return RunWindowed(std::move(engine), std::move(options));
 }
 
 }  // namespace app

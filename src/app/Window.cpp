@@ -71,7 +71,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    // Phones and browsers (WebGL 2) offer GLES 3.0 only.
     const bool order[] = {true};
 #else
     const bool order[] = {false, true};
@@ -103,9 +104,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));
+#ifndef __EMSCRIPTEN__
     // Adaptive vsync where the driver has it, plain vsync otherwise; the loop paces itself too.
+    // (A browser shows frames at its own frame callback: nothing to ask.)
     if (SDL_GL_SetSwapInterval(-1) != 0)
         SDL_GL_SetSwapInterval(1);
+#endif
     return window;
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#if !SDK_WORKER_ON_MAIN_THREAD
+
 namespace sdk {
 
 WorkerThread::WorkerThread() : thread_([this] { Run(); }) {}
@@ -83,3 +85,5 @@ void WorkerThread::Run() {
 }
 
 }  // namespace sdk
+
+#endif

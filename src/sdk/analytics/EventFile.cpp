@@ -9,9 +9,24 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sdk::analytics {
 
 namespace {
+
+// In the browser the data folder lives in memory and the page mirrors it to the browser's lasting
+// storage when asked (web/platform.js); elsewhere a flushed line is on the disk already.
+void MakeLasting() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.persistData)
+            Module.persistData();
+    });
+#endif
+}
 
 // Reads bytes [offset, end) of `path`; returns false when the file cannot be read.
 bool ReadFrom(const std::filesystem::path& path, std::size_t offset, std::string& content) {
@@ -161,12 +176,15 @@ bool EventFile::Append(std::string_view line) {
     sizeBytes_ += line.size() + 1;
     if (sizeBytes_ > capBytes_) {
         Close();
-        if (!Trim(keepBytes))
+        if (!Trim(keepBytes)) {
+            MakeLasting();
             return true;  // the line is written; the next append tries again
+        }
         file_ = std::fopen(path_.c_str(), "ab");
         if (!file_)
             ReportOnce(path_.string() + ": cannot reopen after trimming");
     }
+    MakeLasting();
     return true;
 }
 

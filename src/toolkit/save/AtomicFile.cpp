@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/core/SaveStorage.h"
+
 namespace toolkit {
 namespace {
 
@@ -79,6 +81,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         return fail("renaming the temporary file", Reason(), -1);
     FlushFolder(path);
+    engine::SaveStorage::Persist();
     return true;
 }
 

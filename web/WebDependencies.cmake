@@ -75,3 +75,16 @@ function(quarterturn_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed}
     "${CMAKE_SOURCE_DIR}/web/platform.js" "${CMAKE_SOURCE_DIR}/web/library-functions.json")
 endfunction()
+
+# Most of a source's compile time here goes into the same big headers (nlohmann-json above all):
+# each layer parses them once. Only the browser build does this; the desktop build keeps proving
+# that every file includes what it uses.
+function(quarterturn_web_precompile)
+  foreach(target ${ARGN})
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <glm/glm.hpp>
+        <glm/gtc/quaternion.hpp> <functional> <map> <memory> <string> <unordered_map> <vector>)
+    endif()
+  endforeach()
+endfunction()

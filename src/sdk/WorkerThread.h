@@ -56,7 +56,7 @@ private:
 
 #if SDK_WORKER_ON_MAIN_THREAD
     static void OnTimer(void* worker);
-    void RunDue(Clock::time_point now);
+    void RunDue(Clock::time_point limit);
     void ArmTimer();
 
     long timer_ = 0;  // the browser timer set for the earliest task, 0 when none

@@ -37,7 +37,7 @@ void WorkerThread::WaitIdle() {
     // task calling it would run itself again.
     if (running_)
         return;
-    while (!tasks_.empty() && !stopping_)
+    if (!stopping_)
         RunDue(Clock::time_point::max());
     ArmTimer();
 }
@@ -61,15 +61,14 @@ void WorkerThread::OnTimer(void* worker) {
     self->ArmTimer();
 }
 
-void WorkerThread::RunDue(Clock::time_point now) {
-    // Only the tasks due when the pass began: a task that keeps scheduling itself at once waits
-    // for the next timer instead of holding the page.
-    std::multimap<Clock::time_point, std::function<void()>> due;
-    due.insert(std::make_move_iterator(tasks_.begin()),
-               std::make_move_iterator(tasks_.upper_bound(now)));
-    tasks_.erase(tasks_.begin(), tasks_.upper_bound(now));
+void WorkerThread::RunDue(Clock::time_point limit) {
+    // One at a time, earliest first, so that a task scheduled by a running one takes its place
+    // by due time; only tasks due by `limit` run, so that one that keeps scheduling itself at once
+    // waits for the next timer instead of holding the page.
     running_ = true;
-    for (auto& [when, task] : due) {
+    while (!tasks_.empty() && tasks_.begin()->first <= limit) {
+        std::function<void()> task = std::move(tasks_.begin()->second);
+        tasks_.erase(tasks_.begin());
         task();
         task = nullptr;  // release what the task captured before the next one runs
     }

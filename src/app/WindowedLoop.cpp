@@ -7,11 +7,11 @@
 
 #include <SDL.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 
 namespace app {
 namespace {

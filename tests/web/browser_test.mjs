@@ -19,8 +19,8 @@ import {startServer} from '../../web/serve.mjs';
 const kWidth = 844, kHeight = 390;
 // Software WebGL on two cores draws a few frames a second: generous waits, checked often.
 const kStartSeconds = 240, kWalkSeconds = 150;
-// At most this much crosses the network on the first visit.
-const kFirstLoadBytes = 3 * 1024 * 1024;
+// At most this much crosses the network on the first visit (3 MB).
+const kFirstLoadBytes = 3e6;
 
 const args = process.argv.slice(2);
 const buildDir = args[0], outDir = args[1];
@@ -66,8 +66,14 @@ async function waitFor(probe, seconds) {
 const isSky = (r, g, b) => b > 190 && b > r + 40 && g > r + 15;
 // The character's red shirt; boxes and the gate are orange and yellow, nothing else is red.
 const isShirt = (r, g, b) => r > 200 && r - g > 100 && r - b > 100;
-// The pale face of the control buttons.
-const isButtonFace = (r, g, b) => Math.abs(r - 185) < 30 && Math.abs(g - 239) < 20 && b > 235;
+// The faces of the control buttons are cyan, however a level's lighting tints them.
+function isButtonFace(r, g, b) {
+  const high = Math.max(r, g, b), low = Math.min(r, g, b);
+  if (high < 128 || high - low < 0.2 * high || high === r)
+    return false;
+  const hue = 60 * (high === g ? 2 + (b - r) / (high - low) : 4 + (r - g) / (high - low));
+  return hue >= 180 && hue <= 205;
+}
 
 function pixelsWhere(image, test, region = {x0: 0, y0: 0, x1: image.width, y1: image.height}) {
   const found = [];
@@ -114,9 +120,11 @@ function characterAt(image) {
   return shirt.length >= 20 ? centre(shirt) : null;
 }
 
-// The right arrow: the rightmost of the two largest button faces in the lower half.
+// The right arrow: the rightmost of the two largest button faces in the lower left quarter,
+// where the levels keep the walking arrows.
 function rightArrowAt(image) {
-  const lower = {x0: 0, y0: Math.floor(image.height / 2), x1: image.width, y1: image.height};
+  const lower = {x0: 0, y0: Math.floor(image.height / 2), x1: Math.floor(image.width / 2),
+                 y1: image.height};
   const faces = blobs(pixelsWhere(image, isButtonFace, lower)).slice(0, 2);
   if (faces.length < 2 || faces[1].length < 30)
     return null;
@@ -236,7 +244,7 @@ async function play(browser, url) {
              opened || `no level after ${kStartSeconds} s; ${log.errors.join('; ')}`))
     return;
   check('the first load is at most 3 MB', firstLoadBytes <= kFirstLoadBytes,
-        `${(firstLoadBytes / 1048576).toFixed(2)} MB compressed`);
+        `${(firstLoadBytes / 1e6).toFixed(2)} MB compressed`);
   await page.send('Network.disable');
 
   // A few frames for the level to settle; the sound waits for a tap.

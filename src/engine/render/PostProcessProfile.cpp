@@ -20,15 +20,19 @@ void PostProcessProfile::Register(ComponentRegistry& registry) {
         .Field("vignette", &PostProcessProfile::vignette)
         .Field("vignetteIntensity", &PostProcessProfile::vignetteIntensity)
         .Field("vignetteSmoothness", &PostProcessProfile::vignetteSmoothness);
+    // `member = member`: clang 14 (the browser build's) cannot capture a structured binding.
     for (auto [name, member] : {std::pair{"colorFilter", &PostProcessProfile::colorFilter},
                                 std::pair{"shadowTint", &PostProcessProfile::shadowTint},
                                 std::pair{"vignetteColor", &PostProcessProfile::vignetteColor}}) {
         profile.CustomField(
             name,
-            [member](PostProcessProfile& owner, const nlohmann::json& value, FieldReader& reader) {
+            [member = member](PostProcessProfile& owner, const nlohmann::json& value,
+                              FieldReader& reader) {
                 return ColorCodec::Read(value, owner.*member, reader);
             },
-            [member](const PostProcessProfile& owner) { return ColorCodec::Write(owner.*member); });
+            [member = member](const PostProcessProfile& owner) {
+                return ColorCodec::Write(owner.*member);
+            });
     }
 }
 

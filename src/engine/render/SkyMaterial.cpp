@@ -14,16 +14,20 @@ void SkyMaterial::Register(ComponentRegistry& registry) {
         .Field("sunPosition", &SkyMaterial::sunPosition)
         .Field("sunSize", &SkyMaterial::sunSize)
         .Field("stars", &SkyMaterial::stars);
+    // `member = member`: clang 14 (the browser build's) cannot capture a structured binding.
     for (auto [name, member] : {std::pair{"topColor", &SkyMaterial::topColor},
                                 std::pair{"horizonColor", &SkyMaterial::horizonColor},
                                 std::pair{"bottomColor", &SkyMaterial::bottomColor},
                                 std::pair{"sunColor", &SkyMaterial::sunColor}}) {
         sky.CustomField(
             name,
-            [member](SkyMaterial& owner, const nlohmann::json& value, FieldReader& reader) {
+            [member = member](SkyMaterial& owner, const nlohmann::json& value,
+                              FieldReader& reader) {
                 return ColorCodec::Read(value, owner.*member, reader);
             },
-            [member](const SkyMaterial& owner) { return ColorCodec::Write(owner.*member); });
+            [member = member](const SkyMaterial& owner) {
+                return ColorCodec::Write(owner.*member);
+            });
     }
 }
 

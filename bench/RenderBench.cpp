@@ -3,9 +3,12 @@
 // loop that draws the same meshes with the same shaders and the same passes straight through GL
 // from arrays prepared once (the floor). Both wait for the GPU at the end of each frame, so the
 // times are of whole frames; CPU is the calling thread's, which is where the engine's own work
-// runs (Mesa's llvmpipe rasterises on its own threads).
+// runs (Mesa's llvmpipe rasterises on its own threads). PostProcessedFrame draws the same scene
+// with a post-processing profile: none, each effect alone, then all four, at half and at the full
+// reference screen.
 //
 //   bench_Render --benchmark_counters_tabular=true
+//   bench_Render --benchmark_filter=PostProcessed
 
 #include <cmath>
 #include <memory>
@@ -22,7 +25,9 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/PostProcessProfile.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/gpu/FrameTargets.h"
 #include "engine/render/gpu/GpuMesh.h"
 #include "engine/render/gpu/GpuRenderer.h"
@@ -68,13 +73,9 @@ glm::vec4 MaterialColor(int index) {
     return {0.3f + 0.08f * index, 0.5f, 0.9f - 0.07f * index, 1.0f};
 }
 
-void EngineFrame(benchmark::State& state) {
-    engine::Engine engine({QT_BENCH_ASSETS_DIR, true});
-    auto* renderer = engine.GetSubsystem<engine::Renderer>();
-    if (!renderer->StartOffscreen(kWidth, kHeight)) {
-        state.SkipWithError("no offscreen GL context");
-        return;
-    }
+// The 500 objects, a camera and a sun in `engine`'s world; the materials stay alive in
+// `materials`.
+void BuildScene(engine::Engine& engine, std::vector<std::shared_ptr<engine::Material>>& materials) {
     engine::World& world = engine.GetWorld();
     engine::Object& cameraObject = world.CreateObject("Camera");
     cameraObject.SetTag("MainCamera");
@@ -83,7 +84,6 @@ void EngineFrame(benchmark::State& state) {
     engine::Object& sun = world.CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({45, -60, 0});
     sun.AddComponent<engine::DirectionalLight>();
-    std::vector<std::shared_ptr<engine::Material>> materials;
     for (int i = 0; i < kMaterials; ++i) {
         materials.push_back(std::make_shared<engine::Material>());
         materials.back()->color = MaterialColor(i);
@@ -97,10 +97,24 @@ void EngineFrame(benchmark::State& state) {
         meshRenderer.mesh = placed.mesh;
         meshRenderer.SetSharedMaterial(materials[placed.material]);
         // A tenth glow with their own material copy, as pressed buttons do.
-        if (index % 10 == 0)
-            meshRenderer.Material().EnableKeyword("_EMISSION");
+        if (index % 10 == 0) {
+            engine::Material& own = meshRenderer.Material();
+            own.EnableKeyword("_EMISSION");
+            own.emissionColor = {0.2f, 1.6f, 2.0f, 0.0f};
+        }
         ++index;
     }
+}
+
+void EngineFrame(benchmark::State& state) {
+    engine::Engine engine({QT_BENCH_ASSETS_DIR, true});
+    auto* renderer = engine.GetSubsystem<engine::Renderer>();
+    if (!renderer->StartOffscreen(kWidth, kHeight)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    BuildScene(engine, materials);
     engine.RunHeadlessFrames(3);
     for (auto _ : state) {
         engine.RunHeadlessFrame();
@@ -111,6 +125,47 @@ void EngineFrame(benchmark::State& state) {
     state.counters["viewMeshDraws"] = stats.viewMeshDraws;
     state.counters["shadowMeshDraws"] = stats.shadowMeshDraws;
     state.counters["visible"] = stats.visibleRenderers;
+}
+
+// range(0): 0 no profile, 1 tone mapping, 2 bloom, 3 colour grade, 4 vignette, 5 all four;
+// range(1): the screen's width (its height is 540 / 1170 of it).
+void PostProcessedFrame(benchmark::State& state) {
+    const int effects = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const int height = width * kHeight / kWidth;
+    engine::Engine engine({QT_BENCH_ASSETS_DIR, true});
+    auto* renderer = engine.GetSubsystem<engine::Renderer>();
+    if (!renderer->StartOffscreen(width, height)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    std::vector<std::shared_ptr<engine::Material>> materials;
+    BuildScene(engine, materials);
+    auto& lighting =
+        engine.GetWorld().CreateObject("Lighting").AddComponent<engine::SceneLighting>();
+    if (effects > 0) {
+        auto profile = std::make_shared<engine::PostProcessProfile>();
+        profile->toneMapping = effects == 1 || effects == 5;
+        profile->bloom = effects == 2 || effects == 5;
+        profile->colorGrade = effects == 3 || effects == 5;
+        profile->vignette = effects == 4 || effects == 5;
+        profile->contrast = 1.1f;
+        profile->saturation = 1.1f;
+        lighting.postProcessing = profile;
+    }
+    const char* names[] = {"none", "tone map", "bloom", "grade", "vignette", "all four"};
+    state.SetLabel(std::string(names[effects]) + " " + std::to_string(width) + "x" +
+                   std::to_string(height));
+    engine.RunHeadlessFrames(3);
+    if (effects > 0 && !renderer->LastFrameStats().postProcessed) {
+        state.SkipWithError("post-processing is not available on this GL");
+        return;
+    }
+    for (auto _ : state) {
+        engine.RunHeadlessFrame();
+        glFinish();
+    }
+    state.counters["drawCalls"] = renderer->LastFrameStats().drawCalls;
 }
 
 void BareLoop(benchmark::State& state) {
@@ -255,6 +310,12 @@ void BareLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PostProcessedFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {kWidth}})
+    ->Args({0, 2 * kWidth})
+    ->Args({5, 2 * kWidth})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BareLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

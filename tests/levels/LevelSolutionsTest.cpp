@@ -27,18 +27,24 @@ struct LevelCase {
 };
 
 const LevelCase kLevels[] = {
-    {"Level1", "Geometry/ArrowRight"},  // the only way to the gate
-    {"Level2", "Geometry/ArrowDown"},   // standing, nobody fits under the overhang
-    {"Level3", "Geometry/DashUp"},      // the ledge is out of jumping reach from the well
-    {"Level4", "Geometry/Switch"},      // the wall only opens for the switch box
-    {"Level5", "Geometry/Symbol"},      // the marker leads the way
-    {"Level6", "RotateLeft"},           // the gate is on the wall until the level turns
-    {"Level7", "Geometry/ArrowRight"},  // only the ferry crosses the gap
-    {"Level8", "Geometry/ArrowRight"},  // only the lift reaches the upper floor
-    {"Level9", "Geometry/ArrowUp"},     // the step is climbed only from the box's top
-    {"Level10", "Geometry/ArrowUp"},    // the tower is reached only by a jump off the rising lift
-    {"Level11", "Geometry/ArrowRight"}, // the top floor is reached only by the lift
-    {"Level12", "Geometry/ArrowDown"},  // standing, the beam pushes the rider off the cart
+    {"Level1", "Geometry/ArrowRight"},   // the only way to the gate
+    {"Level2", "Geometry/ArrowDown"},    // standing, nobody fits under the overhang
+    {"Level3", "Geometry/DashUp"},       // the ledge is out of jumping reach from the well
+    {"Level4", "Geometry/Switch"},       // the wall only opens for the switch box
+    {"Level5", "Geometry/Symbol"},       // the marker leads the way
+    {"Level6", "RotateLeft"},            // the gate is on the wall until the level turns
+    {"Level7", "Geometry/ArrowRight"},   // only the ferry crosses the gap
+    {"Level8", "Geometry/ArrowRight"},   // only the lift reaches the upper floor
+    {"Level9", "Geometry/ArrowUp"},      // the step is climbed only from the box's top
+    {"Level10", "Geometry/ArrowUp"},     // the tower is reached only by a jump off the rising lift
+    {"Level11", "Geometry/ArrowRight"},  // the top floor is reached only by the lift
+    {"Level12", "Geometry/ArrowDown"},   // standing, the beam pushes the rider off the cart
+    {"Level13", "Geometry/Arrow4"},      // only the four-way arrow crouches before the passage
+    {"Level14", "Geometry/WalkBox"},     // without its signal the bridge stays up
+    {"Level15", "Geometry/ArrowLeft"},   // out of step, the spring throws the top one too early
+    {"Level16", "Geometry/Bell"},        // the arrows never bring the two to their plates at once
+    {"Level17", "Geometry/Fan"},         // only the fan lifts anybody over the crates
+    {"Level18", "Geometry/ArrowDown"},   // standing, the top one cannot pass the low passage
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};
@@ -77,6 +83,23 @@ TEST_P(LevelSolutionsTest, SolutionWithoutItsKeyTapFails) {
         app::ReplayLevel(kAssets, data.Dir(), level.scene, scratch.Dir() + "/shortened.json");
     EXPECT_FALSE(replay.reachedGoal) << level.scene << " reached the goal at " << replay.seconds
                                      << " s without " << level.keyTap;
+}
+
+// Level17's fan only blows while the kite is on screen: the same tap made while the kite still
+// waits off screen, at the start, lifts nobody.
+TEST(LevelScriptsTest, TheFanTappedWhileTheKiteIsAwayLiftsNobody) {
+    std::ifstream in(SolutionOf("Level17"));
+    ASSERT_TRUE(in);
+    nlohmann::json events = nlohmann::json::parse(in);
+    for (nlohmann::json& event : events)
+        if (event.value("target", "") == "Geometry/Fan")
+            event["time"] = event.value("action", "") == "press" ? 0.6 : 0.8;
+    test::TempAssets scratch;
+    scratch.Write("early.json", events.dump(1));
+    test::TempAssets data;
+    app::LevelReplay replay =
+        app::ReplayLevel(kAssets, data.Dir(), "Level17", scratch.Dir() + "/early.json");
+    EXPECT_FALSE(replay.reachedGoal) << "reached the goal at " << replay.seconds << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutionsTest, ::testing::ValuesIn(kLevels),

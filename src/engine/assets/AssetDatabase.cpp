@@ -104,7 +104,8 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
             break;
     }
     if (!reader.Failed() && !reader.References().empty()) {
-        reader.SetWhere(reader.References().front().where);
+        const PendingReference& first = reader.References().front();
+        reader.SetWhere(first.whereBase, first.where);
         reader.Error("a data asset cannot refer to scene objects");
     }
     if (reader.Failed())

@@ -4,8 +4,12 @@
 
 namespace engine {
 
+nlohmann::json::json_pointer FieldReader::Where() const {
+    return base_ ? JsonStep::Pointer(base_) / where_ : where_;
+}
+
 void FieldReader::Error(std::string_view message) {
-    std::string pointer = where_.to_string();
+    std::string pointer = Where().to_string();
     errors_.push_back(file_ + " " + (pointer.empty() ? "/" : pointer) + ": " +
                       std::string(message));
 }
@@ -15,7 +19,8 @@ void FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
 }
 
 void FieldReader::DeferReference(std::string path, std::function<std::string(Object&)> assign) {
-    references_.push_back({std::move(path), file_, where_, relativeRoot_, std::move(assign)});
+    references_.push_back(
+        {std::move(path), file_, base_, where_, relativeRoot_, std::move(assign)});
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonStep.h"
+
 namespace engine {
 
 class AssetDatabase;
@@ -16,8 +18,9 @@ class Object;
 struct PendingReference {
     // Path of names; a leading "." makes it relative to the template instance it was written in.
     std::string path;
-    // Where it was written, for the error message.
+    // Where it was written, for the error message: the steps of `whereBase`, then `where`.
     std::string file;
+    const JsonStep* whereBase = nullptr;
     nlohmann::json::json_pointer where;
     // The template instance root for relative paths (null in a scene file).
     Object* relativeRoot = nullptr;
@@ -34,7 +37,8 @@ public:
         : file_(std::move(file)), assets_(assets) {}
 
     const std::string& File() const { return file_; }
-    const nlohmann::json::json_pointer& Where() const { return where_; }
+    // The JSON pointer of the value being read.
+    nlohmann::json::json_pointer Where() const;
     AssetDatabase* Assets() const { return assets_; }
 
     // Records "FILE POINTER: message".
@@ -61,7 +65,17 @@ public:
         FieldReader& reader_;
     };
 
-    void SetWhere(nlohmann::json::json_pointer where) { where_ = std::move(where); }
+    void SetWhere(nlohmann::json::json_pointer where) {
+        base_ = nullptr;
+        where_ = std::move(where);
+    }
+    // Places the reader at a step of a document that outlives the reads (the scene loader's),
+    // and `below` it.
+    void SetWhere(const JsonStep* base,
+                  nlohmann::json::json_pointer below = nlohmann::json::json_pointer()) {
+        base_ = base;
+        where_ = std::move(below);
+    }
     void SetFile(std::string file) { file_ = std::move(file); }
     void SetRelativeRoot(Object* root) { relativeRoot_ = root; }
     Object* RelativeRoot() const { return relativeRoot_; }
@@ -72,6 +86,8 @@ public:
 private:
     std::string file_;
     AssetDatabase* assets_;
+    // Where the reader stands: the steps of `base_`, then those of `where_`.
+    const JsonStep* base_ = nullptr;
     nlohmann::json::json_pointer where_;
     Object* relativeRoot_ = nullptr;
     std::vector<std::string> errors_;

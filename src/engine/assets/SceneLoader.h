@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,11 @@ class Object;
 class Project;
 class Transform;
 class World;
+
+namespace assets_detail {
+struct ComposedObject;
+struct SourcedValue;
+}  // namespace assets_detail
 
 // Objects built from a file but not yet live: no hook has run. Commit makes them live (Awake and
 // OnEnable in scene order); otherwise they vanish without a trace when this is dropped.
@@ -40,10 +46,11 @@ private:
     std::vector<Object*> roots_;
 };
 
-// Builds objects from scene and template files (DESIGN.md section 7): object entries, template
-// instances with overrides, component fields through the registry, references resolved once all
-// objects exist. Any error fails the whole load with one message "FILE /json/pointer: message";
-// nothing of a failed load remains.
+// Builds objects from scene and template files (DESIGN.md section 7) in three passes: compose
+// each entry with the templates under it (assets/detail/EntryComposer.h), build every object and
+// read each value once through the registry's field tables, then resolve the references once all
+// objects exist. Any error fails the whole load with one message "FILE /json/pointer: message"
+// naming where the value was written; nothing of a failed load remains.
 class SceneLoader {
 public:
     SceneLoader(World& world, const ComponentRegistry& registry, AssetDatabase& assets,
@@ -66,16 +73,16 @@ public:
 
 private:
     struct Context;
-    Object* BuildEntry(Context& context, const nlohmann::json& entry, Transform* parent,
-                       Object* relativeRoot, bool templateRoot = false);
+    Status Finish(Context& context, const std::vector<assets_detail::ComposedObject*>& composed,
+                  StagedObjects& out);
     Object* InstantiateAt(const Template& source, Transform* parent, const glm::vec3* position,
                           const glm::quat* rotation);
-    bool ApplyEntry(Context& context, Object& object, const nlohmann::json& entry,
-                    Object* relativeRoot, bool isOverride);
-    bool ApplyComponents(Context& context, Object& object, const nlohmann::json& components,
-                         bool isOverride);
-    bool ApplyChildren(Context& context, Object& object, const nlohmann::json& children,
-                       Object* relativeRoot, bool isOverride);
+    Object* Build(Context& context, assets_detail::ComposedObject& composed, Transform* parent);
+    // Every value of a file is read here, once, with the reader at the value's origin.
+    template <class Read>
+    bool ReadValue(Context& context, const assets_detail::SourcedValue& sourced, Read&& read);
+    bool ReadObjectKey(Object& object, std::string_view key, const nlohmann::json& value,
+                       FieldReader& reader);
     bool ResolveReferences(Context& context);
 
     World& world_;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -396,36 +397,7 @@ Object* World::Find(std::string_view name, bool includeInactive) const {
 }
 
 Object* World::FindPath(std::string_view path) const {
-    Object* current = nullptr;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty()) {
-            if (end == path.size())
-                break;
-            continue;
-        }
-        Transform* next = nullptr;
-        if (!current) {
-            for (Transform* root : roots_)
-                if (root->GetObject().Name() == part) {
-                    next = root;
-                    break;
-                }
-        } else {
-            next = current->GetTransform().FindChild(part);
-        }
-        if (!next)
-            return nullptr;
-        current = &next->GetObject();
-        if (end == path.size())
-            break;
-    }
-    return current;
+    return ObjectPath::Find(roots_, path);
 }
 
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {

@@ -50,7 +50,8 @@ public:
 
     // The first active object with this name in scene order, or null.
     Object* Find(std::string_view name, bool includeInactive = false) const;
-    // The object at a path of names from the top level ("Geometry/Switch"), active or not.
+    // The object at a path of names from the top level ("Geometry/Switch"), active or not; the
+    // rule is ObjectPath's.
     Object* FindPath(std::string_view path) const;
     // Every active object with this tag, in scene order.
     std::vector<Object*> FindAllWithTag(std::string_view tag) const;

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@ public:
     glm::vec3 axis{0, 1, 0};
     Mode mode = Mode::Idle;
     engine::Ref<engine::Object> target;
+    std::vector<engine::Ref<engine::Object>> targets;
     engine::Ref<Spinner> other;
     engine::TemplateRef prefab;
     std::shared_ptr<Catalogue> catalogue;
@@ -63,6 +66,7 @@ protected:
             .Field("axis", &Spinner::axis)
             .Field("mode", &Spinner::mode)
             .Field("target", &Spinner::target)
+            .Field("targets", &Spinner::targets)
             .Field("other", &Spinner::other)
             .Field("prefab", &Spinner::prefab)
             .Field("catalogue", &Spinner::catalogue);
@@ -119,6 +123,177 @@ TEST_F(SceneLoadTest, TemplatesMergeOverridesAndResolveTheirOwnReferences) {
     EXPECT_EQ(a->GetComponent<Spinner>()->target.Get(), &a->GetTransform().Child(0)->GetObject());
     EXPECT_EQ(b->GetComponent<Spinner>()->target.Get(), &b->GetTransform().Child(0)->GetObject());
     EXPECT_EQ(b->Path(), "Crate1/Crate");
+}
+
+// The names of the objects a list of references points at, "-" for an empty one.
+std::vector<std::string> Names(const std::vector<engine::Ref<engine::Object>>& refs) {
+    std::vector<std::string> names;
+    for (const auto& ref : refs)
+        names.push_back(ref ? ref->Path() : "-");
+    return names;
+}
+
+struct TemplateOverride {
+    const char* what;
+    const char* scene;
+    // Checks the loaded world; the chest template below is what every case builds on.
+    std::function<void(engine::World&)> check;
+};
+
+TEST_F(SceneLoadTest, TemplateOverridesComposeBeforeAnythingIsBuilt) {
+    // A chest whose spinner points at its own parts, a lid with a handle, and a template that
+    // holds a chest of its own.
+    assets.Write("templates/chest.json", R"({
+      "name": "Chest",
+      "components": [{"type": "Spinner", "speed": 2, "target": {"object": "./Lid"},
+                      "targets": [{"object": "./Lid"}, {"object": "./Lid/Handle"}]}],
+      "children": [{"name": "Lid", "position": [0, 1, 0],
+                    "children": [{"name": "Handle", "components": [{"type": "Spinner"}]}]}]
+    })");
+    assets.Write("templates/cart.json", R"({
+      "name": "Cart",
+      "children": [{"template": "templates/chest", "name": "Load",
+                    "components": [{"type": "Spinner", "targets": [{"object": "./Wheel"}]}]},
+                   {"name": "Wheel"}]
+    })");
+    assets.Write("templates/bigchest.json", R"({
+      "template": "templates/chest", "name": "BigChest",
+      "components": [{"type": "Spinner", "target": {"object": "./Lid/Handle"}}]
+    })");
+    const TemplateOverride cases[] = {
+        {"a list of references replaced by the entry",
+         R"({"objects": [{"name": "Shelf"},
+            {"template": "templates/chest", "components": [{"type": "Spinner",
+              "targets": [{"object": "Shelf"}, {"object": "Chest/Lid"}, null]}]}]})",
+         [](engine::World& world) {
+             Spinner* spinner = world.Find("Chest")->GetComponent<Spinner>();
+             EXPECT_EQ(Names(spinner->targets),
+                       (std::vector<std::string>{"Shelf", "Chest/Lid", "-"}));
+             EXPECT_EQ(spinner->target->Path(), "Chest/Lid") << "the template's own field stays";
+         }},
+        {"a component merged by type keeps the template's other fields",
+         R"({"objects": [{"template": "templates/chest", "components": [
+            {"type": "Spinner", "count": 3}, {"type": "Spinner", "label": "lid"}]}]})",
+         [](engine::World& world) {
+             auto spinners = world.Find("Chest")->GetComponents<Spinner>();
+             ASSERT_EQ(spinners.size(), 1u) << "both entries merge into the template's one";
+             EXPECT_EQ(spinners[0]->speed, 2.0f);
+             EXPECT_EQ(spinners[0]->count, 3);
+             EXPECT_EQ(spinners[0]->label, "lid");
+             EXPECT_EQ(Names(spinners[0]->targets),
+                       (std::vector<std::string>{"Chest/Lid", "Chest/Lid/Handle"}));
+         }},
+        {"nested children merge by name, new ones are added",
+         R"({"objects": [{"template": "templates/chest", "children": [
+            {"name": "Lid", "position": [0, 3, 0], "children": [
+              {"name": "Handle", "components": [{"type": "Spinner", "speed": 5}]},
+              {"name": "Hinge"}]},
+            {"name": "Key"}]}]})",
+         [](engine::World& world) {
+             engine::Object* chest = world.Find("Chest");
+             ASSERT_EQ(chest->GetTransform().ChildCount(), 2u);
+             EXPECT_EQ(world.FindPath("Chest/Lid")->GetTransform().LocalPosition(),
+                       glm::vec3(0, 3, 0));
+             engine::Object* handle = world.FindPath("Chest/Lid/Handle");
+             ASSERT_EQ(handle->GetComponents<Spinner>().size(), 1u);
+             EXPECT_EQ(handle->GetComponent<Spinner>()->speed, 5.0f);
+             EXPECT_NE(world.FindPath("Chest/Lid/Hinge"), nullptr);
+             EXPECT_NE(world.FindPath("Chest/Key"), nullptr);
+         }},
+        {"an overridden reference is the only one resolved",
+         R"({"objects": [{"name": "Other"},
+            {"template": "templates/chest", "components": [
+              {"type": "Spinner", "target": {"object": "Other"}}]}]})",
+         [](engine::World& world) {
+             EXPECT_EQ(world.Find("Chest")->GetComponent<Spinner>()->target.Get(),
+                       world.Find("Other"));
+         }},
+        {"a template inside a template: each \"./\" starts at the template it was written in",
+         R"({"objects": [{"template": "templates/cart"}, {"template": "templates/cart"}]})",
+         [](engine::World& world) {
+             std::vector<engine::Object*> carts;
+             for (engine::Transform* root : world.RootTransforms())
+                 carts.push_back(&root->GetObject());
+             ASSERT_EQ(carts.size(), 2u);
+             for (engine::Object* cart : carts) {
+                 Spinner* spinner =
+                     cart->GetTransform().Child(0)->GetObject().GetComponent<Spinner>();
+                 ASSERT_EQ(spinner->targets.size(), 1u);
+                 EXPECT_EQ(spinner->targets[0].Get(), &cart->GetTransform().Child(1)->GetObject());
+                 EXPECT_EQ(spinner->target->GetTransform().Parent()->Parent(),
+                           &cart->GetTransform());
+             }
+         }},
+        {"a template made from another one keeps one root for both",
+         R"({"objects": [{"template": "templates/bigchest"}]})",
+         [](engine::World& world) {
+             Spinner* spinner = world.Find("BigChest")->GetComponent<Spinner>();
+             EXPECT_EQ(spinner->target->Path(), "BigChest/Lid/Handle");
+             EXPECT_EQ(Names(spinner->targets),
+                       (std::vector<std::string>{"BigChest/Lid", "BigChest/Lid/Handle"}));
+         }},
+    };
+    for (const TemplateOverride& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LoadFile("Level1", c.scene)) << engine->Log().ErrorLines().back();
+        c.check(engine->World());
+    }
+
+    // Made at run time, every instance points into itself, and nothing is read twice.
+    ASSERT_TRUE(LoadFile("Level1", R"({"objects": [{"name": "Holder", "components": [
+        {"type": "Spinner", "prefab": "templates/cart"}]}]})"));
+    engine::TemplateRef cart = engine->World().Find("Holder")->GetComponent<Spinner>()->prefab;
+    engine::Object* a = engine::Instantiate(cart);
+    engine::Object* b = engine::Instantiate(cart);
+    ASSERT_TRUE(a && b);
+    for (engine::Object* instance : {a, b}) {
+        Spinner* spinner = instance->GetTransform().Child(0)->GetObject().GetComponent<Spinner>();
+        EXPECT_EQ(spinner->targets[0].Get(), &instance->GetTransform().Child(1)->GetObject());
+    }
+}
+
+TEST_F(SceneLoadTest, ErrorsNameTheFileTheValueWasWrittenIn) {
+    assets.Write("templates/chest.json", R"({
+      "name": "Chest",
+      "components": [{"type": "Spinner", "speed": "fast"}],
+      "children": [{"name": "Lid"}]
+    })");
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a bad value of the template", R"({"objects": [{"template": "templates/chest"}]})",
+         R"(assets/templates/chest.json /components/0/speed: expected a number, got "fast")"},
+        {"a bad value of the entry over it",
+         R"({"objects": [{"template": "templates/chest", "children": [{"name": "Lid",
+            "position": [0, "up", 0]}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/children/0/position/1: expected a number, got "up")"},
+        {"an unknown field in the entry over it",
+         R"({"objects": [{"template": "templates/chest", "components": [{"type": "Spinner",
+            "sped": 1}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/sped: unknown field "sped" of Spinner)"},
+        {"a reference of the entry over it",
+         R"({"objects": [{"template": "templates/chest", "components": [{"type": "Spinner",
+            "speed": 1, "targets": [{"object": "Chest/Lid"}, {"object": "Chest/Box"}]}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/targets/1: no object "Chest/Box" in the scene)"},
+        {"\"./\" outside a template",
+         R"({"objects": [{"template": "templates/chest", "components": [{"type": "Spinner",
+            "speed": 1, "target": {"object": "./Lid"}}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/target: no object "./Lid" in the scene)"},
+    };
+    ASSERT_TRUE(LoadFile("Boot", R"({"objects": [{"name": "Survivor"}]})"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Status status = LoadFile("Bad", c.scene);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.Message(), c.message);
+        EXPECT_EQ(engine->World().ObjectCount(), 1u) << "nothing half-loaded";
+    }
+    // A value the entry replaces is never read, so the template's bad speed goes unnoticed here.
+    EXPECT_TRUE(LoadFile("Level1", R"({"objects": [{"template": "templates/chest",
+        "components": [{"type": "Spinner", "speed": 3}]}]})"));
 }
 
 struct BadScene {

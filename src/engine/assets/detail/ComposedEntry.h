@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonStep.h"
+
+namespace engine {
+
+class Object;
+struct ComponentTypeRecord;
+
+namespace assets_detail {
+
+struct ComposedObject;
+
+// Where an author wrote a value: the file, the JSON pointer in it, and the template instance
+// that the value's "./" paths start from (null outside templates).
+struct Origin {
+    const std::string* file = nullptr;
+    // Null for the document's root.
+    const JsonStep* where = nullptr;
+    ComposedObject* relativeRoot = nullptr;
+};
+
+// One value of a composed object, still in the JSON of the file it came from (which outlives
+// the load), with its origin.
+struct SourcedValue {
+    const nlohmann::json* value = nullptr;
+    Origin origin;
+};
+
+// Named values in name order, as a JSON object keeps its keys; a later value of a name
+// replaces the earlier one. The names are the files' own keys.
+class SourcedValues {
+public:
+    void Set(std::string_view name, const SourcedValue& value);
+    const std::vector<std::pair<std::string_view, SourcedValue>>& Items() const { return items_; }
+
+private:
+    std::vector<std::pair<std::string_view, SourcedValue>> items_;
+};
+
+// One component of a composed object: its type and the last value written for each field.
+struct ComposedComponent {
+    const ComponentTypeRecord* record = nullptr;
+    SourcedValues fields;
+};
+
+// One object as its template and every entry over it describe it together, before anything is
+// built: the name, the plain keys (tag, layer, active, position, rotation, scale), the
+// components in order and the children in order. Building reads each value exactly once.
+struct ComposedObject {
+    std::string name = "Object";
+    SourcedValues keys;
+    std::vector<ComposedComponent> components;
+    std::vector<ComposedObject*> children;
+    // The object built from this description; set by the loader as it builds.
+    Object* built = nullptr;
+};
+
+}  // namespace assets_detail
+}  // namespace engine

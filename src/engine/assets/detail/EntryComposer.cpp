@@ -1,0 +1,200 @@
+#include "engine/assets/detail/EntryComposer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldReader.h"
+
+namespace engine::assets_detail {
+namespace {
+
+// The keys of an object entry that the build reads as they are.
+constexpr std::array<std::string_view, 6> kPlainKeys = {"active",   "layer", "position",
+                                                        "rotation", "scale", "tag"};
+
+}  // namespace
+
+void SourcedValues::Set(std::string_view name, const SourcedValue& value) {
+    auto it =
+        std::lower_bound(items_.begin(), items_.end(), name,
+                         [](const auto& item, std::string_view key) { return item.first < key; });
+    if (it != items_.end() && it->first == name) {
+        it->second = value;
+    } else {
+        items_.emplace(it, name, value);
+    }
+}
+
+EntryComposer::EntryComposer(const ComponentRegistry& registry, AssetDatabase& assets,
+                             FieldReader& reader)
+    : registry_(registry), assets_(assets), reader_(reader) {}
+
+Origin EntryComposer::RootOf(std::string file) {
+    return Origin{&fileNames_.emplace_back(std::move(file)), nullptr, nullptr};
+}
+
+Origin EntryComposer::At(const Origin& origin, std::string_view key) {
+    return {origin.file, &steps_.emplace_back(JsonStep{origin.where, key, 0}), origin.relativeRoot};
+}
+
+Origin EntryComposer::At(const Origin& origin, size_t index) {
+    return {origin.file, &steps_.emplace_back(JsonStep{origin.where, {}, index}),
+            origin.relativeRoot};
+}
+
+ComposedObject* EntryComposer::ComposeEntry(const nlohmann::json& entry, const Origin& origin) {
+    return Compose(entry, origin, false);
+}
+
+ComposedObject* EntryComposer::ComposeTemplate(const TemplateRef& source) {
+    templates_.push_back(source);
+    templateStack_.push_back(source->assetPath);
+    ComposedObject* instance = Compose(source->root, Origin{&source->file, nullptr, nullptr}, true);
+    templateStack_.pop_back();
+    return instance;
+}
+
+ComposedObject* EntryComposer::Compose(const nlohmann::json& entry, Origin origin, bool ownRoot) {
+    if (!entry.is_object()) {
+        FailExpected(origin, "an object entry", entry);
+        return nullptr;
+    }
+    auto templatePath = entry.find("template");
+    ComposedObject* object = templatePath != entry.end()
+                                 ? InstanceOf(*templatePath, At(origin, "template"))
+                                 : &objects_.emplace_back();
+    if (!object)
+        return nullptr;
+    if (ownRoot)
+        origin.relativeRoot = object;
+    return ApplyKeys(*object, entry, origin) ? object : nullptr;
+}
+
+ComposedObject* EntryComposer::InstanceOf(const nlohmann::json& path, const Origin& origin) {
+    if (!path.is_string()) {
+        FailExpected(origin, "a template path", path);
+        return nullptr;
+    }
+    const std::string& name = path.get_ref<const std::string&>();
+    if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
+        Fail(origin, "template \"" + name + "\" contains itself");
+        return nullptr;
+    }
+    std::string error;
+    TemplateRef source = assets_.LoadTemplate(name, &error);
+    if (!source) {
+        Fail(origin, error);
+        return nullptr;
+    }
+    return ComposeTemplate(source);
+}
+
+bool EntryComposer::ApplyKeys(ComposedObject& object, const nlohmann::json& entry,
+                              const Origin& origin) {
+    for (const auto& [key, value] : entry.items()) {
+        if (key == "template")
+            continue;
+        Origin at = At(origin, key);
+        if (key == "name") {
+            if (!value.is_string())
+                return FailExpected(at, "a name", value);
+            object.name = value.get<std::string>();
+        } else if (std::find(kPlainKeys.begin(), kPlainKeys.end(), key) != kPlainKeys.end()) {
+            object.keys.Set(key, {&value, at});
+        } else if (key == "components") {
+            if (!ApplyComponents(object, value, at))
+                return false;
+        } else if (key == "children") {
+            if (!ApplyChildren(object, value, at))
+                return false;
+        } else {
+            return Fail(at, "unknown key \"" + key + "\"");
+        }
+    }
+    return true;
+}
+
+bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json& components,
+                                    const Origin& origin) {
+    if (!components.is_array())
+        return FailExpected(origin, "a list of components", components);
+    const size_t before = object.components.size();
+    for (size_t i = 0; i < components.size(); ++i) {
+        const nlohmann::json& entry = components[i];
+        Origin at = At(origin, i);
+        auto type = entry.is_object() ? entry.find("type") : entry.end();
+        if (!entry.is_object() || type == entry.end())
+            return FailExpected(at, "{\"type\": name, fields...}", entry);
+        if (!type->is_string())
+            return FailExpected(At(at, "type"), "a component type name", *type);
+        const ComponentTypeRecord* record = registry_.Find(type->get_ref<const std::string&>());
+        if (!record || !record->addTo)
+            return Fail(At(at, "type"), "unknown component type " + DescribeJson(*type));
+        auto first = object.components.begin();
+        auto merged =
+            std::find_if(first, first + static_cast<std::ptrdiff_t>(before),
+                         [record](const ComposedComponent& c) { return c.record == record; });
+        ComposedComponent& component =
+            merged != first + static_cast<std::ptrdiff_t>(before)
+                ? *merged
+                : object.components.emplace_back(ComposedComponent{record, {}});
+        for (const auto& [key, value] : entry.items()) {
+            if (key == "type")
+                continue;
+            if (!record->FindField(key))
+                return Fail(At(at, key), "unknown field \"" + key + "\" of " + record->name);
+            component.fields.Set(key, {&value, At(at, key)});
+        }
+    }
+    return true;
+}
+
+bool EntryComposer::ApplyChildren(ComposedObject& object, const nlohmann::json& children,
+                                  const Origin& origin) {
+    if (!children.is_array())
+        return FailExpected(origin, "a list of objects", children);
+    const size_t before = object.children.size();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const nlohmann::json& entry = children[i];
+        Origin at = At(origin, i);
+        // An entry of the same name as a child the template brought lays its keys over it.
+        ComposedObject* existing = nullptr;
+        if (entry.is_object() && !entry.contains("template")) {
+            auto name = entry.find("name");
+            if (name != entry.end() && name->is_string()) {
+                for (size_t c = 0; c < before && !existing; ++c)
+                    if (object.children[c]->name == name->get_ref<const std::string&>())
+                        existing = object.children[c];
+            }
+        }
+        if (existing) {
+            if (!ApplyKeys(*existing, entry, at))
+                return false;
+            continue;
+        }
+        ComposedObject* child = Compose(entry, at, false);
+        if (!child)
+            return false;
+        object.children.push_back(child);
+    }
+    return true;
+}
+
+bool EntryComposer::Fail(const Origin& origin, const std::string& message) {
+    reader_.SetFile(*origin.file);
+    reader_.SetWhere(origin.where);
+    reader_.Error(message);
+    return false;
+}
+
+bool EntryComposer::FailExpected(const Origin& origin, const std::string& what,
+                                 const nlohmann::json& got) {
+    reader_.SetFile(*origin.file);
+    reader_.SetWhere(origin.where);
+    reader_.Expected(what, got);
+    return false;
+}
+
+}  // namespace engine::assets_detail

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Template.h"
+#include "engine/assets/detail/ComposedEntry.h"
+
+namespace engine {
+
+class AssetDatabase;
+class ComponentRegistry;
+class FieldReader;
+
+namespace assets_detail {
+
+// The first half of a load: turns object entries of a scene or template file into composed
+// objects. A "template" entry composes the template first and then lays the entry's own keys
+// over it (README "Writing scenes"): plain keys replace, a component merges into the template's
+// first one of the same type, a child into the template's first child of the same name, and
+// anything else is added. Checks the shape of every
+// entry (known keys, component types and field names, templates that exist and do not contain
+// themselves); field values are left for the build to read. The first error goes to `reader`
+// with its file and JSON pointer, and composing stops. Owns what it composes; main thread only.
+class EntryComposer {
+public:
+    EntryComposer(const ComponentRegistry& registry, AssetDatabase& assets, FieldReader& reader);
+    EntryComposer(const EntryComposer&) = delete;
+    EntryComposer& operator=(const EntryComposer&) = delete;
+
+    // The object entry written at `origin` (whose relative root is that of the file around it);
+    // null after an error.
+    ComposedObject* ComposeEntry(const nlohmann::json& entry, const Origin& origin);
+    // An instance of `source` as a whole, its own "./" paths starting at its root.
+    ComposedObject* ComposeTemplate(const TemplateRef& source);
+
+    // The origin of a document's root, or of one of its members or elements; the name of the
+    // file is kept here for as long as the origins that point at it.
+    Origin RootOf(std::string file);
+    Origin Below(const Origin& origin, std::string_view key) { return At(origin, key); }
+    Origin Below(const Origin& origin, size_t index) { return At(origin, index); }
+
+private:
+    // Lays the keys of `entry` over `object`. Components and children of the entry merge only
+    // into those the object had before it (what a template brought), so a plain entry adds all.
+    bool ApplyKeys(ComposedObject& object, const nlohmann::json& entry, const Origin& origin);
+    bool ApplyComponents(ComposedObject& object, const nlohmann::json& components,
+                         const Origin& origin);
+    bool ApplyChildren(ComposedObject& object, const nlohmann::json& children,
+                       const Origin& origin);
+    // The object for `entry`: a template's instance, or a new one, with the entry's keys over
+    // it; `ownRoot` makes the entry's "./" paths start at the object (a template's root entry).
+    ComposedObject* Compose(const nlohmann::json& entry, Origin origin, bool ownRoot);
+    ComposedObject* InstanceOf(const nlohmann::json& path, const Origin& origin);
+    // The origin one member or element below `origin`; `key` lives as long as the document.
+    Origin At(const Origin& origin, std::string_view key);
+    Origin At(const Origin& origin, size_t index);
+    bool Fail(const Origin& origin, const std::string& message);
+    bool FailExpected(const Origin& origin, const std::string& what, const nlohmann::json& got);
+
+    const ComponentRegistry& registry_;
+    AssetDatabase& assets_;
+    FieldReader& reader_;
+    std::deque<ComposedObject> objects_;
+    std::deque<JsonStep> steps_;
+    std::deque<std::string> fileNames_;
+    // Templates stay loaded while their JSON is referred to.
+    std::vector<TemplateRef> templates_;
+    // The templates being composed, outermost first, to refuse one that contains itself.
+    std::vector<std::string> templateStack_;
+};
+
+}  // namespace assets_detail
+}  // namespace engine

@@ -87,41 +87,51 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static nlohmann::json Write(T value) { return value; }
 };
 
+// Enumerations by name, or by the integer of a listed value; the names fix the range, so an
+// enumeration field needs its EnumNames.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static_assert(codec_detail::HasEnumNames<E>,
+                  "an enumeration field needs EnumNames, which give its values and range");
+
     static bool Read(const nlohmann::json& value, E& out, FieldReader& reader) {
+        const auto& names = EnumNames<E>::names;
         if (value.is_number_integer()) {
-            out = static_cast<E>(value.get<int64_t>());
-            return true;
-        }
-        if constexpr (codec_detail::HasEnumNames<E>) {
-            if (value.is_string()) {
-                const auto& names = EnumNames<E>::names;
-                for (size_t i = 0; i < names.size(); ++i) {
-                    if (names[i] == value.get<std::string>()) {
-                        out = static_cast<E>(i);
-                        return true;
-                    }
-                }
-                std::string choices;
-                for (std::string_view name : names)
-                    choices += (choices.empty() ? "" : ", ") + std::string(name);
-                reader.Error("unknown value " + DescribeJson(value) + " (one of " + choices + ")");
+            int64_t index = value.get<int64_t>();
+            if (index < 0 || index >= static_cast<int64_t>(names.size())) {
+                reader.Error("value " + DescribeJson(value) + " is out of range (0.." +
+                             std::to_string(names.size() - 1) + ": " + Choices() + ")");
                 return false;
             }
-            reader.Expected("a name or an integer", value);
-        } else {
-            reader.Expected("an integer", value);
+            out = static_cast<E>(index);
+            return true;
         }
+        if (value.is_string()) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == value.get_ref<const std::string&>()) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+            }
+            reader.Error("unknown value " + DescribeJson(value) + " (one of " + Choices() + ")");
+            return false;
+        }
+        reader.Expected("a name or an integer", value);
         return false;
     }
     static nlohmann::json Write(E value) {
-        if constexpr (codec_detail::HasEnumNames<E>) {
-            auto index = static_cast<size_t>(value);
-            if (index < EnumNames<E>::names.size())
-                return std::string(EnumNames<E>::names[index]);
-        }
+        auto index = static_cast<size_t>(value);
+        if (index < EnumNames<E>::names.size())
+            return std::string(EnumNames<E>::names[index]);
         return static_cast<int64_t>(value);
+    }
+
+private:
+    static std::string Choices() {
+        std::string choices;
+        for (std::string_view name : EnumNames<E>::names)
+            choices += (choices.empty() ? "" : ", ") + std::string(name);
+        return choices;
     }
 };
 

@@ -93,7 +93,7 @@ TEST_F(SceneLoadTest, TemplatesMergeOverridesAndResolveTheirOwnReferences) {
          "children": [{"name": "Lid", "position": [0, 2, 0]}, {"name": "Extra"}]},
         {"name": "Watcher", "components": [
             {"type": "Spinner", "other": {"object": "Crate1", "component": "Spinner"},
-             "prefab": "templates/crate", "target": {"object": "Crate1/Extra"}}]}
+             "prefab": "templates/crate", "target": {"object": "Crate1/Extra"}, "mode": 1}]}
     ]})"))
         << engine->Log().ErrorLines().front();
     engine::World& world = engine->World();
@@ -113,6 +113,7 @@ TEST_F(SceneLoadTest, TemplatesMergeOverridesAndResolveTheirOwnReferences) {
     Spinner* watcher = world.Find("Watcher")->GetComponent<Spinner>();
     EXPECT_EQ(watcher->other.Get(), spinner);
     EXPECT_EQ(watcher->target.Get(), world.FindPath("Crate1/Extra"));
+    EXPECT_EQ(watcher->mode, Mode::Spin) << "an enumeration by its number";
     EXPECT_EQ(engine->Engine().Scenes().ActiveSceneName(), "Level1");
     EXPECT_EQ(engine->Engine().Scenes().ActiveSceneIndex(), 2);
 
@@ -330,6 +331,15 @@ TEST_F(SceneLoadTest, BadScenesFailWithOneMessageAndLeaveNothingBehind) {
         {"unknown enum name",
          R"({"objects": [{"components": [{"type": "Spinner", "mode": "Fast"}]}]})",
          R"(assets/scenes/Bad.json /objects/0/components/0/mode: unknown value "Fast" (one of Idle, Spin, Wobble))"},
+        {"enumeration number past its last value",
+         R"({"objects": [{"components": [{"type": "Spinner", "mode": 3}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/mode: value 3 is out of range (0..2: Idle, Spin, Wobble))"},
+        {"negative enumeration number",
+         R"({"objects": [{"components": [{"type": "Spinner", "mode": -1}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/mode: value -1 is out of range (0..2: Idle, Spin, Wobble))"},
+        {"mesh past the mesh table",
+         R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": 99}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/mesh: value 99 is out of range (0..4: cube, sphere, capsule, cylinder, quad))"},
         {"unknown layer", R"({"objects": [{"layer": "Water"}]})",
          R"(assets/scenes/Bad.json /objects/0/layer: unknown layer "Water")"},
         {"unknown key", R"({"objects": [{"nmae": "A"}]})",

@@ -129,6 +129,16 @@ TEST_F(MovingPlatformTest, ABoxIsCarriedUpAndAnyBoxHittingACeilingStopsTheLift) 
         << "the box sits on the lift";
 }
 
+TEST_F(MovingPlatformTest, ABoxInItsWayStopsTheDescendingPlatformOnTopOfIt) {
+    Block();
+    Box({0, 0.5f, 0});
+    // Placed at max (3), it comes down at once towards 0; the box's top is at 1.
+    game::MovingPlatform& platform = Platform_(Axis::y, 0, 3, {0, 3, 0});
+    RunSteps(150);
+    EXPECT_NEAR(Position(platform).y - kThickness / 2, 1.0f, 2e-3f) << "resting on the box";
+    EXPECT_EQ(platform.lastVelocity, glm::vec3(0.0f));
+}
+
 TEST_F(MovingPlatformTest, ARiderCarriedSidewaysStopsAtAWallThePlatformPassesUnder) {
     Platform_(Axis::x, 0, 4, {0, 0, 0});
     // A wall whose underside is 0.5 above the platform's top, its face at x = 3.

@@ -4,7 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "game/mechanisms/MechanismErrors.h"
+#include "game/mechanisms/MechanismSupport.h"
 #include "game/mechanisms/TriggerObject.h"
 
 namespace game {

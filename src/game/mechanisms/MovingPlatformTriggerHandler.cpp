@@ -7,7 +7,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "game/mechanisms/MechanismErrors.h"
+#include "game/mechanisms/MechanismSupport.h"
 #include "game/mechanisms/MovingPlatform.h"
 #include "game/mechanisms/TriggerObject.h"
 #include "game/player/MyPlayerCharacter.h"
@@ -92,12 +92,8 @@ void MovingPlatformTriggerHandler::OnTriggerPlayerExitCallback(engine::Transform
         moving->RemovePlayer(character);
     if (other.Parent() == &GetTransform())
         other.SetParent(nullptr, true);
-    engine::CharacterController* controller =
-        other.GetObject().GetComponent<engine::CharacterController>();
-    if (!character || !controller || controller->IsGrounded() || !moving)
-        return;
-    character->JumpFromPlatform = true;
-    character->LastVelocity = moving->lastVelocity;
+    if (moving)
+        HandOverPlatformMotion(other, moving->lastVelocity);
 }
 
 void MovingPlatformTriggerHandler::OnTriggerBoxEnterCallback(engine::Transform& other) {

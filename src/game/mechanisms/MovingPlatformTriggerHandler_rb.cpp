@@ -4,7 +4,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "game/mechanisms/MechanismErrors.h"
+#include "game/mechanisms/MechanismSupport.h"
 #include "game/mechanisms/MovingPlatform_rb.h"
 #include "game/mechanisms/TriggerObject.h"
 #include "game/player/MyPlayerCharacter.h"
@@ -76,13 +76,8 @@ void MovingPlatformTriggerHandler_rb::OnTriggerPlayerExitCallback(engine::Transf
     MovingPlatform_rb* moving = platform.Get();
     if (moving)
         moving->player = nullptr;
-    engine::CharacterController* controller =
-        other.GetObject().GetComponent<engine::CharacterController>();
-    MyPlayerCharacter* character = other.GetObject().GetComponent<MyPlayerCharacter>();
-    if (!moving || !controller || controller->IsGrounded() || !character)
-        return;
-    character->JumpFromPlatform = true;
-    character->LastVelocity = moving->lastVelocity;
+    if (moving)
+        HandOverPlatformMotion(other, moving->lastVelocity);
 }
 
 void MovingPlatformTriggerHandler_rb::OnTriggerBoxEnterCallback(engine::Transform& other) {

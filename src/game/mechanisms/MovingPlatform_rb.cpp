@@ -16,20 +16,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "game/mechanisms/MechanismErrors.h"
+#include "game/mechanisms/MechanismSupport.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view kStandsStill = "the platform stands still";
-
-std::string Number(float value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.')
-        text.pop_back();
-    return text;
-}
 
 }  // namespace
 
@@ -71,22 +63,8 @@ bool MovingPlatform_rb::CheckLevelData() {
         ReportLevelFault(*this, "field box: the object has no BoxCollider", kStandsStill);
         return false;
     }
-    if (!std::isfinite(min) || !std::isfinite(max) || !(min < max)) {
-        ReportLevelFault(
-            *this, "field min (" + Number(min) + ") is not below field max (" + Number(max) + ")",
-            kStandsStill);
+    if (!CheckTravel(*this, min, max, velocity, stopTime))
         return false;
-    }
-    if (!std::isfinite(velocity) || !(velocity > 0.0f)) {
-        ReportLevelFault(*this, "field velocity (" + Number(velocity) + ") is not positive",
-                         kStandsStill);
-        return false;
-    }
-    if (!std::isfinite(stopTime) || stopTime < 0.0f) {
-        ReportLevelFault(*this, "field stopTime (" + Number(stopTime) + ") is negative",
-                         kStandsStill);
-        return false;
-    }
     return true;
 }
 

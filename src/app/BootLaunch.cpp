@@ -20,20 +20,20 @@ constexpr int kMostBootFrames = 600;
 
 // A scene argument that is not in the build list must be a scene file; otherwise one message
 // naming it and why (missing, a folder, a name too long).
-engine::Status CheckSceneFile(const std::string& scene) {
+engine::Status CheckSceneFile(const std::string& scene, const engine::Project& project) {
+    const std::string notListed = "no scene \"" + scene + "\" in " + project.BuildListName();
     std::string why;
     switch (engine::RegularFile::KindOf(scene, &why)) {
         case engine::RegularFile::Kind::Regular:
             return {};
         case engine::RegularFile::Kind::Missing:
-            return engine::Status::Error("no scene \"" + scene +
-                                         "\" in the build list and no such file");
+            return engine::Status::Error(notListed + " and no such file");
         case engine::RegularFile::Kind::Folder:
         case engine::RegularFile::Kind::Other:
         case engine::RegularFile::Kind::Unreachable:
             break;
     }
-    return engine::Status::Error("no scene \"" + scene + "\" in the build list, and " + why);
+    return engine::Status::Error(notListed + ", and " + why);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ engine::Status OpenThroughBoot(engine::Engine& engine, const std::string& scene)
     if (scene.empty() || (index && *index == 0))
         return scenes.LoadScene(0);
     if (!index) {
-        if (engine::Status status = CheckSceneFile(scene); !status)
+        if (engine::Status status = CheckSceneFile(scene, engine.GetProject()); !status)
             return status;
     }
     if (engine::Status status = scenes.LoadScene(0); !status)

@@ -74,9 +74,11 @@ TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(run("Missing", first), 2);
     EXPECT_EQ(run(assets.Dir() + "/scenes/Broken.json", first), 2);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "quarterturn: no scene \"Missing\" in the build list and no such file\n"
-              "quarterturn: assets/scenes/Broken.json /objects/0/name: expected a name, got 7\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(),
+        "quarterturn: no scene \"Missing\" in the build list of assets/project.json and no such "
+        "file\n"
+        "quarterturn: assets/scenes/Broken.json /objects/0/name: expected a name, got 7\n");
 }
 
 // --size is the screen of every headless run, not only of its screenshot: the camera fits its

@@ -117,10 +117,11 @@ TEST(DamagedFilesTest, PathsThatCannotBeReadAreOneLineNeverACrashOrAWait) {
     };
     const BadArgument cases[] = {
         {"a scene name longer than a file name may be", with({"--scene", longName}),
-         "no scene \"" + longName + "\" in the build list, and " + longName +
+         "no scene \"" + longName + "\" in the build list of assets/project.json, and " + longName +
              ": File name too long"},
         {"a scene that is a folder", with({"--scene", dir}),
-         "no scene \"" + dir + "\" in the build list, and " + dir + ": is a folder, not a file"},
+         "no scene \"" + dir + "\" in the build list of assets/project.json, and " + dir +
+             ": is a folder, not a file"},
         {"an assets folder name too long",
          with({"--scene", "Level1", "--assets", dir + "/" + longName}),
          "no assets folder at " + dir + "/" + longName + ": File name too long"},

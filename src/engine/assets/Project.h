@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -19,10 +20,17 @@ public:
     // Defaults: no scenes, layer 0 "Default", every layer pair colliding.
     Project();
 
-    // Reads `file`; on failure leaves the defaults and returns the message.
-    [[nodiscard]] std::string LoadFile(const std::string& file);
-    // Same, from JSON text.
+    // Reads `file`; on failure leaves the defaults and returns the one message, which names the
+    // file as `shownAs` when given ("assets/project.json") and the JSON pointer of the bad value.
+    // Unknown fields, numbers that do not fit a float and a reference screen of no size are
+    // refused.
+    [[nodiscard]] std::string LoadFile(const std::string& file, const std::string& shownAs = {});
+    // Same, from JSON text that came from `file`.
     [[nodiscard]] std::string LoadText(const std::string& text, const std::string& file);
+    // The file the settings came from, as messages name it; empty for the defaults.
+    const std::string& File() const { return file_; }
+    // "the build list of assets/project.json", for messages about scenes not in it.
+    std::string BuildListName() const;
 
     const std::vector<std::string>& Scenes() const { return scenes_; }
     // The build index of a scene name, if it is in the build list.
@@ -45,6 +53,9 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
 
 private:
+    std::string LoadJson(const nlohmann::json& root, const std::string& file);
+
+    std::string file_;
     std::vector<std::string> scenes_;
     std::array<std::string, 32> layers_;
     std::array<uint32_t, 32> collisionMasks_;

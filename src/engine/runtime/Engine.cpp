@@ -7,6 +7,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/runtime/DefaultSubsystems.h"
 #include "engine/runtime/EngineComponents.h"
 #include "engine/runtime/SceneManager.h"
@@ -22,16 +23,16 @@ constexpr double kMaxFixedTimePerFrame = 0.333;
 
 Engine::Engine(EngineOptions options)
     : EngineContext(options.headless), options_(std::move(options)) {
-    ownedProject_ = std::make_unique<Project>();
-    std::string projectFile = (std::filesystem::path(options_.assetsDir) / "project.json").string();
-    if (std::filesystem::exists(projectFile)) {
-        projectStatus_ = ownedProject_->LoadFile(projectFile);
-        if (!projectStatus_.empty())
-            Log::Error(projectStatus_);
-    }
     ownedRegistry_ = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*ownedRegistry_);
     ownedAssets_ = std::make_unique<AssetDatabase>(options_.assetsDir, *ownedRegistry_);
+    ownedProject_ = std::make_unique<Project>();
+    std::string projectFile = (std::filesystem::path(options_.assetsDir) / "project.json").string();
+    // The caller reports a bad project file (ProjectError), once; a missing one leaves the
+    // defaults, whose empty build list names the file when a scene is asked for.
+    if (RegularFile::KindOf(projectFile) != RegularFile::Kind::Missing)
+        projectStatus_ =
+            ownedProject_->LoadFile(projectFile, ownedAssets_->DisplayPath(projectFile));
     ownedWorld_ = std::make_unique<World>(ownedRegistry_.get());
     SetParts(ownedWorld_.get(), ownedAssets_.get(), ownedRegistry_.get(), ownedProject_.get());
     scenes_ = std::make_unique<SceneManager>(*this);

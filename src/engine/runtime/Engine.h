@@ -38,7 +38,7 @@ public:
 
     SceneManager& Scenes() { return *scenes_; }
     const EngineOptions& Options() const { return options_; }
-    // The error met reading assets/project.json, or empty.
+    // The error met reading assets/project.json, or empty. Not logged: the caller reports it.
     const std::string& ProjectError() const { return projectStatus_; }
 
     // Adds a subsystem; hooks run in the order subsystems were added.

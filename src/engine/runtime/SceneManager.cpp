@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
+#include "engine/core/RegularFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 
@@ -19,15 +20,17 @@ std::string SceneManager::ScenePath(std::string_view name) const {
 Status SceneManager::LoadScene(std::string_view name) {
     std::optional<int> index = engine_.GetProject().SceneIndex(name);
     if (!index)
-        return Status::Error("scene \"" + std::string(name) + "\" is not in the build list");
+        return Status::Error("scene \"" + std::string(name) + "\" is not in " +
+                             engine_.GetProject().BuildListName());
     return Request({}, ScenePath(name), std::string(name), *index, false);
 }
 
 Status SceneManager::LoadScene(int buildIndex) {
     const std::vector<std::string>& scenes = engine_.GetProject().Scenes();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size()))
-        return Status::Error("no scene at build index " + std::to_string(buildIndex) +
-                             " (the build list has " + std::to_string(scenes.size()) + ")");
+        return Status::Error("no scene at build index " + std::to_string(buildIndex) + " (" +
+                             engine_.GetProject().BuildListName() + " has " +
+                             std::to_string(scenes.size()) + ")");
     return Request({}, ScenePath(scenes[buildIndex]), scenes[buildIndex], buildIndex, false);
 }
 
@@ -54,7 +57,7 @@ Status SceneManager::Request(const std::string& text, const std::string& file, s
         if (Status status = loader.Stage(scene, file, staged); !status)
             return status;
     } else {
-        if (!std::filesystem::exists(file))
+        if (RegularFile::KindOf(file) == RegularFile::Kind::Missing)
             return Status::Error("scene \"" + name + "\": no file " +
                                  engine_.Assets().DisplayPath(file));
         if (Status status = loader.StageFile(file, staged); !status)

@@ -58,12 +58,16 @@ std::string DumpStateText(Engine& engine) {
     nlohmann::json state = DumpState(engine);
     nlohmann::json objects = std::move(state["objects"]);
     state.erase("objects");
+    // Names come from files and command lines; a byte that is not UTF-8 is shown, not thrown.
+    auto dump = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
     std::string text = "{\n";
     for (const auto& [key, value] : state.items())
-        text += "  " + nlohmann::json(key).dump() + ": " + value.dump() + ",\n";
+        text += "  " + dump(nlohmann::json(key)) + ": " + dump(value) + ",\n";
     text += "  \"objects\": [";
     for (size_t i = 0; i < objects.size(); ++i)
-        text += (i == 0 ? "\n    " : ",\n    ") + objects[i].dump();
+        text += (i == 0 ? "\n    " : ",\n    ") + dump(objects[i]);
     text += objects.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return text;
 }

@@ -363,7 +363,8 @@ TEST_F(SceneLoadTest, BadScenesFailWithOneMessageAndLeaveNothingBehind) {
     EXPECT_NE(engine->World().Find("Survivor"), nullptr);
 
     engine::Status outside = engine->Engine().Scenes().LoadScene("Elsewhere");
-    EXPECT_EQ(outside.Message(), R"(scene "Elsewhere" is not in the build list)");
+    EXPECT_EQ(outside.Message(),
+              R"(scene "Elsewhere" is not in the build list of assets/project.json)");
     assets.Write("templates/loop.json",
                  R"({"name": "Loop", "children": [{"template": "templates/loop"}]})");
     EXPECT_EQ(

@@ -38,7 +38,8 @@ TEST(ScenesDataTest, LoadLevelNamesTheSceneByNumber) {
     catalogue->LoadLevel(99);
     EXPECT_EQ(engine.Log().InfoLines(), (std::vector<std::string>{"LoadLevel : 99"}));
     EXPECT_EQ(engine.Log().ErrorLines(),
-              (std::vector<std::string>{"scene \"Level99\" is not in the build list"}));
+              (std::vector<std::string>{
+                  "scene \"Level99\" is not in the build list of assets/project.json"}));
 }
 
 }  // namespace

@@ -142,6 +142,8 @@ function chromiumArgs(profile) {
     // Sound waits for a gesture, as on a phone.
     '--autoplay-policy=document-user-activation-required',
     '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+    // Containers often give /dev/shm too little room for the browser's shared memory.
+    '--disable-dev-shm-usage',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
     '--disable-backgrounding-occluded-windows',
   ];
@@ -247,32 +249,36 @@ async function play(browser, url) {
         `${(firstLoadBytes / 1e6).toFixed(2)} MB compressed`);
   await page.send('Network.disable');
 
-  // A few frames for the level to settle; the sound waits for a tap.
-  await sleep(3000);
+  // The level fades in and its controls settle; the sound waits for a tap.
   const before = await audioState(page);
-  const first = await screenshot(page, 'level1.png');
-  if (docsFile)
-    fs.copyFileSync(path.join(outDir, 'level1.png'), docsFile);
-  const sky = pixelsWhere(first, isSky, {x0: 0, y0: 0, x1: first.width,
-                                         y1: Math.floor(first.height / 3)});
-  const start = characterAt(first);
+  let first = null, sky = [], start = null, arrow = null;
+  await waitFor(async () => {
+    first = await screenshot(page, 'level1.png');
+    sky = pixelsWhere(first, isSky, {x0: 0, y0: 0, x1: first.width,
+                                     y1: Math.floor(first.height / 3)});
+    start = characterAt(first);
+    arrow = rightArrowAt(first);
+    return sky.length > first.width * first.height / 12 && start && arrow;
+  }, 60);
+  if (docsFile) {
+    await sleep(2000);  // past the end of any fade
+    fs.writeFileSync(docsFile, await page.screenshot());
+  }
   const drawn = check('the first level is drawn: sky and a character',
                       sky.length > first.width * first.height / 12 && start !== null,
                       `${sky.length} sky pixels in the top third, character at ${
                           start ? start.map(Math.round).join(',') : 'none'}`);
-  const arrow = rightArrowAt(first);
   if (!check('the right arrow is on screen', arrow !== null) || !drawn)
     return;
 
-  // A short hold, well before the gate.
+  // Held until the character has moved, however slowly the frames come, well before the gate.
   const [ax, ay] = arrow;
   await page.touch('touchStart', [[ax, ay]]);
-  await sleep(1500);
-  await page.touch('touchEnd', []);
   const walked = await waitFor(async () => {
     const now = characterAt(await screenshot(page, 'walked.png'));
     return now && now[0] - start[0] > 20 ? now : null;
-  }, 20);
+  }, 60);
+  await page.touch('touchEnd', []);
   check('holding the right arrow by touch walks the character right', walked !== null,
         walked ? `from x ${Math.round(start[0])} to ${Math.round(walked[0])}` : 'it did not move');
 

@@ -177,9 +177,11 @@ Object* SceneLoader::Build(Context& context, assets_detail::ComposedObject& comp
     if (parent == context.loadParent)
         context.roots.push_back(&object);
     for (const auto& [key, value] : composed.keys.Items()) {
-        bool read = ReadValue(context, value, [&](const nlohmann::json& json, FieldReader& reader) {
+        // `&key = key`: clang 14 (the browser build's) cannot capture a structured binding.
+        auto readKey = [&, &key = key](const nlohmann::json& json, FieldReader& reader) {
             return ReadObjectKey(object, key, json, reader);
-        });
+        };
+        bool read = ReadValue(context, value, readKey);
         if (!read)
             return nullptr;
     }

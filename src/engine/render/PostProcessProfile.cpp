@@ -1,7 +1,7 @@
 #include "engine/render/PostProcessProfile.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/ColorCodec.h"
+#include "engine/render/ColorField.h"
 
 namespace engine {
 
@@ -20,20 +20,9 @@ void PostProcessProfile::Register(ComponentRegistry& registry) {
         .Field("vignette", &PostProcessProfile::vignette)
         .Field("vignetteIntensity", &PostProcessProfile::vignetteIntensity)
         .Field("vignetteSmoothness", &PostProcessProfile::vignetteSmoothness);
-    // `member = member`: clang 14 (the browser build's) cannot capture a structured binding.
-    for (auto [name, member] : {std::pair{"colorFilter", &PostProcessProfile::colorFilter},
-                                std::pair{"shadowTint", &PostProcessProfile::shadowTint},
-                                std::pair{"vignetteColor", &PostProcessProfile::vignetteColor}}) {
-        profile.CustomField(
-            name,
-            [member = member](PostProcessProfile& owner, const nlohmann::json& value,
-                              FieldReader& reader) {
-                return ColorCodec::Read(value, owner.*member, reader);
-            },
-            [member = member](const PostProcessProfile& owner) {
-                return ColorCodec::Write(owner.*member);
-            });
-    }
+    ColorField(profile, "colorFilter", &PostProcessProfile::colorFilter);
+    ColorField(profile, "shadowTint", &PostProcessProfile::shadowTint);
+    ColorField(profile, "vignetteColor", &PostProcessProfile::vignetteColor);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCodec.h"
+#include "engine/render/ColorField.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,16 +24,6 @@
 
 namespace engine {
 namespace {
-
-template <class T, class Base>
-void ColorField(TypeBuilder<T, Base>& builder, std::string name, glm::vec4 T::*member) {
-    builder.CustomField(
-        std::move(name),
-        [member](T& owner, const nlohmann::json& value, FieldReader& reader) {
-            return ColorCodec::Read(value, owner.*member, reader);
-        },
-        [member](const T& owner) { return ColorCodec::Write(owner.*member); });
-}
 
 // A material named by path. One that cannot be loaded is not a reason to refuse the scene: it
 // is reported once, naming the file, the place and the material, and drawn magenta.

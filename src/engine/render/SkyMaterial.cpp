@@ -1,7 +1,7 @@
 #include "engine/render/SkyMaterial.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/ColorCodec.h"
+#include "engine/render/ColorField.h"
 
 namespace engine {
 
@@ -14,21 +14,10 @@ void SkyMaterial::Register(ComponentRegistry& registry) {
         .Field("sunPosition", &SkyMaterial::sunPosition)
         .Field("sunSize", &SkyMaterial::sunSize)
         .Field("stars", &SkyMaterial::stars);
-    // `member = member`: clang 14 (the browser build's) cannot capture a structured binding.
-    for (auto [name, member] : {std::pair{"topColor", &SkyMaterial::topColor},
-                                std::pair{"horizonColor", &SkyMaterial::horizonColor},
-                                std::pair{"bottomColor", &SkyMaterial::bottomColor},
-                                std::pair{"sunColor", &SkyMaterial::sunColor}}) {
-        sky.CustomField(
-            name,
-            [member = member](SkyMaterial& owner, const nlohmann::json& value,
-                              FieldReader& reader) {
-                return ColorCodec::Read(value, owner.*member, reader);
-            },
-            [member = member](const SkyMaterial& owner) {
-                return ColorCodec::Write(owner.*member);
-            });
-    }
+    ColorField(sky, "topColor", &SkyMaterial::topColor);
+    ColorField(sky, "horizonColor", &SkyMaterial::horizonColor);
+    ColorField(sky, "bottomColor", &SkyMaterial::bottomColor);
+    ColorField(sky, "sunColor", &SkyMaterial::sunColor);
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/render/ColorCodec.h"
+#include "engine/render/ColorField.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ScreenLabel.h"
@@ -19,32 +19,14 @@
 #include "game/controls/WalkLightBox.h"
 
 namespace game {
-namespace {
-
-// Colours read as the engine's colour fields do: [r, g, b, a] or "#RRGGBB".
-void ColorField(engine::TypeBuilder<ButtonObjectBase, engine::Component>& builder, std::string name,
-                glm::vec4 ButtonObjectBase::*member) {
-    builder.CustomField(
-        std::move(name),
-        [member](ButtonObjectBase& button, const nlohmann::json& value,
-                 engine::FieldReader& reader) {
-            return engine::ColorCodec::Read(value, button.*member, reader);
-        },
-        [member](const ButtonObjectBase& button) {
-            return engine::ColorCodec::Write(button.*member);
-        });
-}
-
-}  // namespace
-
 void RegisterButtonObjectComponents(engine::ComponentRegistry& registry) {
     auto base = registry.AddComponent<ButtonObjectBase>("ButtonObjectBase");
     base.Field("inputValue", &ButtonObjectBase::inputValue)
         .Field("movement", &ButtonObjectBase::movement)
         .Field("buttonLight", &ButtonObjectBase::buttonLight)
         .Field("buttonSound", &ButtonObjectBase::buttonSound);
-    ColorField(base, "emissionColorOff", &ButtonObjectBase::emissionColorOff);
-    ColorField(base, "emissionColorOn", &ButtonObjectBase::emissionColorOn);
+    engine::ColorField(base, "emissionColorOff", &ButtonObjectBase::emissionColorOff);
+    engine::ColorField(base, "emissionColorOn", &ButtonObjectBase::emissionColorOn);
 
     auto arrow = registry.AddComponent<ButtonObjectArrow>("ButtonObjectArrow");
     arrow.Inherits(base.Record()).Field("fixedDirection", &ButtonObjectArrow::fixedDirection);

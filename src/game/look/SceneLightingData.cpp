@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/render/ColorCodec.h"
+#include "engine/render/ColorField.h"
 #include "engine/render/Material.h"
 #include "engine/render/PostProcessProfile.h"
 #include "game/look/LightingSettings.h"
@@ -13,18 +13,6 @@ namespace game {
 namespace {
 
 using Builder = engine::TypeBuilder<SceneLightingData, engine::DataAsset>;
-
-void ColorField(Builder& builder, const char* name, glm::vec4 SceneLightingData::*member) {
-    builder.CustomField(
-        name,
-        [member](SceneLightingData& owner, const nlohmann::json& value,
-                 engine::FieldReader& reader) {
-            return engine::ColorCodec::Read(value, owner.*member, reader);
-        },
-        [member](const SceneLightingData& owner) {
-            return engine::ColorCodec::Write(owner.*member);
-        });
-}
 
 template <class T>
 void AssetField(Builder& builder, const char* name, std::shared_ptr<T> SceneLightingData::*member,
@@ -48,9 +36,9 @@ void SceneLightingData::Register(engine::ComponentRegistry& registry) {
         .Field("fogDensity", &SceneLightingData::fogDensity)
         .Field("fogStart", &SceneLightingData::fogStart)
         .Field("fogEnd", &SceneLightingData::fogEnd);
-    ColorField(data, "emissionColor", &SceneLightingData::emissionColor);
-    ColorField(data, "realtimeShadowColor", &SceneLightingData::realtimeShadowColor);
-    ColorField(data, "fogColor", &SceneLightingData::fogColor);
+    engine::ColorField(data, "emissionColor", &SceneLightingData::emissionColor);
+    engine::ColorField(data, "realtimeShadowColor", &SceneLightingData::realtimeShadowColor);
+    engine::ColorField(data, "fogColor", &SceneLightingData::fogColor);
     AssetField(data, "volumeProfile", &SceneLightingData::volumeProfile,
                "a post-processing profile");
     AssetField(data, "lightingSettings", &SceneLightingData::lightingSettings,

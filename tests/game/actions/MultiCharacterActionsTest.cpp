@@ -165,6 +165,20 @@ TEST_F(MultiCharacterActionsTest, JumpTakesTheRosterOffOneAfterAnotherThenTheLis
     EXPECT_TRUE(FlagShown());
 }
 
+TEST_F(MultiCharacterActionsTest, ACharacterGoneBeforeItsTurnToJumpIsPassedOver) {
+    LoadLevel({CharacterEntry("A", {-4, 0, 0}), CharacterEntry("B", {0, 0, 0}),
+               CharacterEntry("C", {4, 0, 0})},
+              {}, {ScriptEntry("Jump", {{{"type", "ActionMultiCharacterJump"}, {"level", kLevel}}}),
+                   FlagEntry()});
+    Settle();
+    Run("Jump");
+    engine.World().Destroy(Find("B"));
+    engine.RunFrames(10);
+    EXPECT_GT(Feet(Character("C")).y, 0.05f) << "the one after it still jumps";
+    EXPECT_TRUE(FlagShown());
+    EXPECT_TRUE(engine.Log().ErrorLines().empty());
+}
+
 TEST_F(MultiCharacterActionsTest, JumpWithAnEmptyRosterEndsTheList) {
     LoadLevel({}, {},
               {ScriptEntry("Jump", {{{"type", "ActionMultiCharacterJump"}, {"level", kLevel}}}),

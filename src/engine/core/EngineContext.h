@@ -32,6 +32,7 @@ public:
     ComponentRegistry& Registry() const;
     const Project& GetProject() const;
     Time::State& TimeState() { return time_; }
+    const Time::State& TimeState() const { return time_; }
     // Headless runs advance exactly 1/target seconds per frame and open no window.
     bool Headless() const { return headless_; }
 

@@ -44,6 +44,14 @@ bool Time::InFixedStep() {
     return Current().inFixedStep;
 }
 
+bool Time::Paused() {
+    return EngineContext::Exists() && Current().paused;
+}
+
+double Time::ClockNow() {
+    return EngineContext::Exists() ? Current().clock : 0.0;
+}
+
 std::chrono::system_clock::time_point Time::LocalNow() {
     using Clock = std::chrono::system_clock;
     if (!EngineContext::Exists())

@@ -23,6 +23,12 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     // Whether a fixed step is running now.
     static bool InFixedStep();
+    // Whether game time stands still (Engine::SetPaused): frames still run their input, drawing
+    // and scene changes, but no fixed step, Update, routine or LateUpdate, and Now() holds.
+    static bool Paused();
+    // Seconds of frames run since the run began, paused or not: the clock of what goes on while
+    // the game is paused (a pause menu's taps, a played input file).
+    static double ClockNow();
 
     // The device's local wall clock (not game time), for rules like advert intervals: the
     // override when one is set (tests), else the system clock, plus the offset. In a headless
@@ -44,6 +50,8 @@ public:
         int64_t fixedStepCount = 0;
         int targetFrameRate = 60;
         bool inFixedStep = false;
+        bool paused = false;
+        double clock = 0.0;
         std::optional<std::chrono::system_clock::time_point> localClockOverride;
         double localClockOffsetSeconds = 0.0;
         // A headless run's simulated device clock: the date at game time 0.

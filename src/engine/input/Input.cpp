@@ -68,7 +68,8 @@ void Input::Submit(const PointerAction& action) {
 }
 
 void Input::Play(InputScript script) {
-    script_ = std::make_unique<InputScriptPlayer>(std::move(script), Time::Now());
+    // The script's clock runs through a pause, so a played file can press a pause menu's buttons.
+    script_ = std::make_unique<InputScriptPlayer>(std::move(script), Time::ClockNow());
 }
 
 void Input::ReleaseAllPointers() {
@@ -120,7 +121,7 @@ void Input::RemoveScreenControl(ScreenButtonInput& control) {
 
 void Input::DispatchInput() {
     if (script_) {
-        script_->Advance(Time::Now(), world_, *this);
+        script_->Advance(Time::ClockNow(), world_, *this);
         if (script_->Finished())
             script_.reset();
     }

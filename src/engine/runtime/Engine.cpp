@@ -87,20 +87,34 @@ void Engine::RunFixedSteps() {
     }
 }
 
+void Engine::SetPaused(bool paused) {
+    TimeState().paused = paused;
+}
+
+bool Engine::Paused() const {
+    return TimeState().paused;
+}
+
 void Engine::RunFrame(double deltaSeconds) {
     Time::State& time = TimeState();
     World& world = GetWorld();
     ++time.frameCount;
     Log::SetFrameNumber(time.frameCount);
-    time.deltaTime = static_cast<float>(deltaSeconds);
-    time.now += deltaSeconds;
-    RunFixedSteps();
+    time.clock += deltaSeconds;
+    const bool paused = time.paused;
+    time.deltaTime = paused ? 0.0f : static_cast<float>(deltaSeconds);
+    if (!paused) {
+        time.now += deltaSeconds;
+        RunFixedSteps();
+    }
     for (auto& subsystem : subsystems_)
         subsystem->DispatchInput();
-    world.RunPendingStarts();
-    world.RunUpdate();
-    world.Routines().ResumeFrame(time.now);
-    world.RunLateUpdate();
+    if (!paused) {
+        world.RunPendingStarts();
+        world.RunUpdate();
+        world.Routines().ResumeFrame(time.now);
+        world.RunLateUpdate();
+    }
     for (auto& subsystem : subsystems_)
         subsystem->Render();
     world.ProcessDestruction(time.now);

@@ -53,6 +53,11 @@ public:
     // Every subsystem in the order added.
     const std::vector<std::unique_ptr<Subsystem>>& Subsystems() const { return subsystems_; }
 
+    // Stops or restarts game time (Time::Paused): the game's pause menu. Scene loads go on, and
+    // a load starts the new scene paused as well until SetPaused(false).
+    void SetPaused(bool paused);
+    bool Paused() const;
+
     // Runs one frame of `deltaSeconds` (headless runs pass 1/target).
     void RunFrame(double deltaSeconds);
     // Runs one frame of exactly 1/target seconds.

@@ -47,6 +47,18 @@ void HouseAdOverlay::Click() {
         onClicked();
 }
 
+bool HouseAdScreen::CloseShown() {
+    if (!engine::Engine::Exists())
+        return false;
+    for (HouseAdOverlay* overlay : engine::Engine::Get().GetWorld().FindAll<HouseAdOverlay>()) {
+        if (overlay->GetObject().IsDestroying())
+            continue;
+        overlay->Close();
+        return true;
+    }
+    return false;
+}
+
 void HouseAdScreen::Present(const sdk::ads::HouseAd& ad, std::function<void()> onClosed,
                             std::function<void()> onClicked) {
     if (!engine::Engine::Exists()) {

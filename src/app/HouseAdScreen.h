@@ -12,6 +12,10 @@ namespace app {
 // while it is up; it survives the level reload that usually follows the advert. Main thread.
 class HouseAdScreen : public sdk::ads::HouseAdPresenter {
 public:
+    // Closes the house advert on screen, as its close button would; false when none is up. The
+    // back key does this first, before the game's own back action.
+    static bool CloseShown();
+
     void Present(const sdk::ads::HouseAd& ad, std::function<void()> onClosed,
                  std::function<void()> onClicked) override;
 };

@@ -5,6 +5,7 @@
 
 #include "app/BootLaunch.h"
 #include "app/HeadlessRun.h"
+#include "app/HouseAdScreen.h"
 #include "app/Registration.h"
 #include "app/Window.h"
 #include "app/WindowedLoop.h"
@@ -12,6 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -25,6 +27,12 @@ engine::Status LoadFirstScene(engine::Engine& engine, const CommandLine& command
 }
 
 }  // namespace
+
+void PressBack() {
+    // An advert on screen goes first; then whatever the game's screen does with back.
+    if (!HouseAdScreen::CloseShown())
+        engine::Screen::Back();
+}
 
 int PlayInWindow(const CommandLine& commandLine) {
     // Before anything is loaded or logged: the one line is all a player without a screen needs.
@@ -62,7 +70,11 @@ int PlayInWindow(const CommandLine& commandLine) {
         // The ups of fingers held when the game went away will never come.
         if (paused && input)
             input->ReleaseAllPointers();
+        // The game pauses itself too, so it comes back paused, as it was left.
+        if (paused)
+            engine::Screen::FocusLost();
     };
+    options.onBack = [] { PressBack(); };
     return RunWindowed(std::move(engine), std::move(options));
 }
 

@@ -28,6 +28,8 @@ struct WindowOptions {
     // Told true when the game pauses (focus lost, minimised, sent to the background) and false
     // when it resumes; audio can follow it.
     std::function<void(bool paused)> onPauseChanged;
+    // What Escape and the platform's back key do; empty runs engine::Screen::Back().
+    std::function<void()> onBack;
 };
 
 // The game's SDL window with its GL context (desktop GL 3.3 core, or GLES 3.0 where that is what

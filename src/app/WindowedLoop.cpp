@@ -112,8 +112,13 @@ void WindowedRun::Handle(const SDL_Event& event, PauseState& next) {
         case SDL_KEYDOWN:
             if (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 event.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-                if (!event.key.repeat)
+                if (event.key.repeat)
+                    break;
+                if (options_.onBack) {
+                    options_.onBack();
+                } else {
                     engine::Screen::Back();
+                }
                 break;
             }
             if (options_.onEvent)

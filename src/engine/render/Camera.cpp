@@ -68,7 +68,12 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    // Clip space spans 2 per screen; w carries the depth, so the shift scales with it.
+    glm::mat4 shift(1.0f);
+    shift[3] = glm::vec4(lensShift * 2.0f, 0.0f, 1.0f);
+    return shift * projection;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPoint) const {
@@ -88,15 +93,17 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewportPoint) const {
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    glm::vec3 view((viewportPoint.x * 2.0f - 1.0f) * tanHalf * Aspect() * viewportPoint.z,
-                   (viewportPoint.y * 2.0f - 1.0f) * tanHalf * viewportPoint.z, viewportPoint.z);
+    glm::vec2 centred = glm::vec2(viewportPoint) - lensShift;
+    glm::vec3 view((centred.x * 2.0f - 1.0f) * tanHalf * Aspect() * viewportPoint.z,
+                   (centred.y * 2.0f - 1.0f) * tanHalf * viewportPoint.z, viewportPoint.z);
     return GetTransform().Position() + GetTransform().Rotation() * view;
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewportPoint) const {
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    glm::vec3 view((viewportPoint.x * 2.0f - 1.0f) * tanHalf * Aspect(),
-                   (viewportPoint.y * 2.0f - 1.0f) * tanHalf, 1.0f);
+    glm::vec2 centred = viewportPoint - lensShift;
+    glm::vec3 view((centred.x * 2.0f - 1.0f) * tanHalf * Aspect(),
+                   (centred.y * 2.0f - 1.0f) * tanHalf, 1.0f);
     return {GetTransform().Position(), glm::normalize(GetTransform().Rotation() * view)};
 }
 

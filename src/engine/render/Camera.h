@@ -29,6 +29,10 @@ public:
     glm::vec4 backgroundTopColor{0.33f, 0.52f, 0.74f, 1.0f};
     // Fills the background with a vertical gradient instead of one colour.
     bool backgroundGradient = false;
+    // Moves the picture across the screen without turning the camera, in viewport units: what
+    // the camera looks straight at appears at (0.5, 0.5) + lensShift. (0, -0.1) lowers the view
+    // by a tenth of the screen's height, making room above it. Rays and projections follow it.
+    glm::vec2 lensShift{0.0f, 0.0f};
 
     // The main camera of the running engine, or null when no enabled camera is tagged
     // "MainCamera".

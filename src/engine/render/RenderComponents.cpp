@@ -89,7 +89,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     camera.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundGradient", &Camera::backgroundGradient);
+        .Field("backgroundGradient", &Camera::backgroundGradient)
+        .Field("lensShift", &Camera::lensShift);
     ColorField(camera, "backgroundColor", &Camera::backgroundColor);
     ColorField(camera, "backgroundTopColor", &Camera::backgroundTopColor);
 
@@ -141,6 +142,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("anchor", &ScreenLabel::anchor)
         .Field("offset", &ScreenLabel::offset)
         .Field("fontSize", &ScreenLabel::fontSize)
+        .Field("maxWidth", &ScreenLabel::maxWidth)
         .Field("bold", &ScreenLabel::bold)
         .Field("shadow", &ScreenLabel::shadow)
         .Field("sortOrder", &ScreenLabel::sortOrder);

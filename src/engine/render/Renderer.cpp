@@ -22,6 +22,7 @@
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/render/TextFit.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gpu/DrawList.h"
 #include "engine/render/gpu/FontAtlas.h"
@@ -37,6 +38,8 @@ constexpr float kReferencePhoneDpi = 400.0f;
 constexpr float kShadowCasterReach = 80.0f;
 // The background drawn when no camera is tagged "MainCamera".
 constexpr glm::vec3 kNoCameraColor{0.12f, 0.13f, 0.16f};
+// The share of a screen button's width and height its label may take.
+constexpr glm::vec2 kButtonTextRoom{0.82f, 0.72f};
 
 glm::vec3 ToLinear(glm::vec3 srgb) {
     return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -184,6 +187,16 @@ struct Renderer::FrameBuilder {
     void AddLabel(const ScreenLabel& label, const ScreenLayout& layout);
     void AddScreenText(std::string_view text, bool bold, Anchor anchor, glm::vec2 point,
                        float linePixels, const glm::vec4& color, float softness);
+    // The size of `text` in line heights, in the font the screen draws.
+    glm::vec2 Measure(std::string_view text, bool bold);
+    // A button's label as drawn: its line height and its size in pixels.
+    struct ButtonText {
+        float linePixels;
+        glm::vec2 pixels;
+    };
+    ButtonText FitButtonText(const ScreenButton& button, const PixelRect& rect, float scale);
+
+    std::vector<FontAtlas::Quad> measureQuads;
 };
 
 void Renderer::FrameBuilder::Build(Renderer& renderer, bool drawing) {
@@ -252,10 +265,12 @@ Renderer::FrameBuilder::ShadowVolume Renderer::FrameBuilder::SetUpLight(
     for (float depth : depths) {
         for (float x : {-1.0f, 1.0f}) {
             for (float y : {-1.0f, 1.0f}) {
+                // The frustum's corners, off centre when the lens is shifted.
+                glm::vec2 ndc = glm::vec2(x, y) - camera.lensShift * 2.0f;
                 glm::vec3 corner =
                     view.cameraPosition +
-                    view.cameraRotation *
-                        glm::vec3(x * tanHalf * view.aspect * depth, y * tanHalf * depth, depth);
+                    view.cameraRotation * glm::vec3(ndc.x * tanHalf * view.aspect * depth,
+                                                    ndc.y * tanHalf * depth, depth);
                 glm::vec3 inLight = glm::vec3(shadow.lightView * glm::vec4(corner, 1.0f));
                 shadow.min = first ? inLight : glm::min(shadow.min, inLight);
                 shadow.max = first ? inLight : glm::max(shadow.max, inLight);
@@ -568,15 +583,33 @@ void Renderer::FrameBuilder::AddButton(const ScreenButton& button, const ScreenL
                    1.0f);
 
     if (!button.text.empty()) {
-        float linePixels = button.fontSize > 0.0f ? button.fontSize * scale : rect.height * 0.46f;
+        ButtonText fitted = FitButtonText(button, rect, scale);
         glm::vec4 textColor = button.textColor;
         if (!button.interactable)
             textColor.w *= 0.5f;
         // The line box sits a little low for capitals and symbols; lift it to look centred.
-        glm::vec2 center = (min + max) * 0.5f + glm::vec2(0.0f, linePixels * 0.04f);
-        AddScreenText(button.text, button.bold, Anchor::Center, center, linePixels, textColor,
-                      0.0f);
+        glm::vec2 center = (min + max) * 0.5f + glm::vec2(0.0f, fitted.linePixels * 0.04f);
+        AddScreenText(button.text, button.bold, Anchor::Center, center, fitted.linePixels,
+                      textColor, 0.0f);
     }
+}
+
+glm::vec2 Renderer::FrameBuilder::Measure(std::string_view text, bool bold) {
+    measureQuads.clear();
+    glm::vec2 size(0.0f);
+    atlas.Layout(text, bold, Anchor::Center, 1.0f, measureQuads, &size);
+    return size;
+}
+
+Renderer::FrameBuilder::ButtonText Renderer::FrameBuilder::FitButtonText(const ScreenButton& button,
+                                                                         const PixelRect& rect,
+                                                                         float scale) {
+    float wanted = button.fontSize > 0.0f ? button.fontSize * scale : rect.height * 0.46f;
+    glm::vec2 size = Measure(button.text, button.bold);
+    // Room inside the rounded corners, so no letter touches the edge at any screen size.
+    glm::vec2 room(rect.width * kButtonTextRoom.x, rect.height * kButtonTextRoom.y);
+    float linePixels = TextFit::Shrink(size, wanted, room);
+    return {linePixels, size * linePixels};
 }
 
 void Renderer::FrameBuilder::AddLabel(const ScreenLabel& label, const ScreenLayout& layout) {
@@ -584,13 +617,17 @@ void Renderer::FrameBuilder::AddLabel(const ScreenLabel& label, const ScreenLayo
         return;
     PixelRect point = layout.Place(label.anchor, label.offset, glm::vec2(0.0f));
     float linePixels = label.fontSize * layout.Scale();
+    TextFit::Wrapped fitted = TextFit::Wrap(
+        label.text, label.maxWidth * layout.Scale() / linePixels,
+        [this, bold = label.bold](std::string_view text) { return Measure(text, bold); });
+    linePixels *= fitted.scale;
     glm::vec4 color = label.DrawnColor();
     if (label.shadow) {
         glm::vec2 drop(linePixels * 0.03f, -linePixels * 0.05f);
-        AddScreenText(label.text, label.bold, label.anchor, point.Min() + drop, linePixels,
+        AddScreenText(fitted.text, label.bold, label.anchor, point.Min() + drop, linePixels,
                       glm::vec4(0.02f, 0.04f, 0.1f, 0.45f * color.w), 0.12f);
     }
-    AddScreenText(label.text, label.bold, label.anchor, point.Min(), linePixels, color, 0.0f);
+    AddScreenText(fitted.text, label.bold, label.anchor, point.Min(), linePixels, color, 0.0f);
 }
 
 Renderer::Renderer()
@@ -692,6 +729,17 @@ void Renderer::Back() {
     } else if (EngineContext::Exists()) {
         EngineContext::Get().RequestQuit();
     }
+}
+
+glm::vec2 Renderer::ButtonTextPixels(const ScreenButton& button, const ScreenLayout& layout) {
+    if (button.text.empty())
+        return glm::vec2(0.0f);
+    return builder_->FitButtonText(button, button.RectIn(layout), layout.Scale()).pixels;
+}
+
+void Renderer::FocusLost() {
+    if (focusLostAction_)
+        focusLostAction_();
 }
 
 Camera* Renderer::MainCamera() const {

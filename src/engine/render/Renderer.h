@@ -21,6 +21,7 @@ class ParticleSystem;
 class SceneLighting;
 class ScreenButton;
 class ScreenLabel;
+class ScreenLayout;
 class TextMesh;
 
 // The engine's rendering subsystem. After LateUpdate it works out which renderers the main camera
@@ -98,9 +99,16 @@ public:
     // first text of that style is drawn.
     void SetFontFile(bool bold, std::string file);
 
+    // The size in pixels of `button`'s label as drawn on the screen of `layout`: it shrinks from
+    // its font size until it fits inside the button, whatever the screen.
+    glm::vec2 ButtonTextPixels(const ScreenButton& button, const ScreenLayout& layout);
+
     // The back action behind Screen::Back.
     void SetBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void Back();
+    // The action behind Screen::FocusLost.
+    void SetFocusLostAction(std::function<void()> action) { focusLostAction_ = std::move(action); }
+    void FocusLost();
 
     // Subsystem hooks.
     void Render() override;
@@ -142,6 +150,7 @@ private:
     std::vector<ParticleSystem*> particleSystems_;
     std::shared_ptr<Material> fallbackMaterial_;
     std::function<void()> backAction_;
+    std::function<void()> focusLostAction_;
     glm::ivec2 screenSize_{1170, 540};
     float dpi_ = 0.0f;
     bool drawEveryFrame_ = true;

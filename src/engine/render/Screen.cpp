@@ -30,4 +30,14 @@ void Screen::Back() {
     }
 }
 
+void Screen::SetFocusLostAction(std::function<void()> action) {
+    if (Renderer* renderer = Renderer::Current())
+        renderer->SetFocusLostAction(std::move(action));
+}
+
+void Screen::FocusLost() {
+    if (Renderer* renderer = Renderer::Current())
+        renderer->FocusLost();
+}
+
 }  // namespace engine

@@ -20,6 +20,13 @@ public:
     static void SetBackAction(std::function<void()> action);
     // Runs the back action (the windowed loop calls it on Escape and on the back key).
     static void Back();
+
+    // What happens when the game loses the player (the window loses focus, the app goes to the
+    // background); empty, the default, does nothing. The game sets it to pause itself, so that it
+    // comes back paused, as it was left.
+    static void SetFocusLostAction(std::function<void()> action);
+    // Runs it (the windowed loop calls it as it stops running frames).
+    static void FocusLost();
 };
 
 }  // namespace engine

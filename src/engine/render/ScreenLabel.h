@@ -29,6 +29,9 @@ public:
     glm::vec2 offset{0.0f, 48.0f};
     // Height of one line, reference pixels.
     float fontSize = 72.0f;
+    // The widest a line may be, reference pixels: longer text wraps at spaces (and a word wider
+    // than this alone shrinks the text). 0 lets lines be as long as they are.
+    float maxWidth = 0.0f;
     // Text colour (sRGB); multiplied by the font material's colour when there is one.
     glm::vec4 color{1.0f};
     bool bold = true;

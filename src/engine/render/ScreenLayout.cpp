@@ -1,5 +1,6 @@
 #include "engine/render/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Project.h"
@@ -24,6 +25,13 @@ ScreenLayout ScreenLayout::Current() {
 
 float ScreenLayout::MinimumTouchPixels() const {
     return kMinimumTouchMillimetres / 25.4f * dpi_;
+}
+
+float ScreenLayout::TopBandPixels() const {
+    // Margins of a button in the band, reference pixels: the band holds the button and them.
+    constexpr float kMargins = 44.0f;
+    float band = std::max(kTopBandReference * scale_, MinimumTouchPixels() + kMargins * scale_);
+    return std::min(band, static_cast<float>(screen_.y) / 3.0f);
 }
 
 PixelRect ScreenLayout::Place(Anchor anchor, glm::vec2 offset, glm::vec2 size,

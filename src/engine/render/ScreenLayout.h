@@ -16,6 +16,10 @@ class ScreenLayout {
 public:
     // The smallest side of a touch target, millimetres.
     static constexpr float kMinimumTouchMillimetres = 9.0f;
+    // The band along the top of the screen kept for the screen's own buttons and text (a level's
+    // list, retry and pause buttons, its title and hint), reference pixels; a view fitted to
+    // stay clear of it (HorizontalFOVFitter) keeps the play area below it.
+    static constexpr float kTopBandReference = 184.0f;
 
     // `screen` in pixels, `reference` in reference pixels, `dpi` dots per inch of the screen.
     ScreenLayout(glm::ivec2 screen, glm::vec2 reference, float dpi);
@@ -29,6 +33,9 @@ public:
     float Dpi() const { return dpi_; }
     // kMinimumTouchMillimetres in screen pixels.
     float MinimumTouchPixels() const;
+    // The top band in screen pixels: kTopBandReference scaled, and at least tall enough for a
+    // thumb-sized button and its margins, never more than a third of the screen.
+    float TopBandPixels() const;
 
     // The rectangle of a control hung from `anchor`: `offset` is its distance from the anchored
     // screen edges, inward, in reference pixels (along a centred axis: right and up); `size` is in

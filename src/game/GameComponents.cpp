@@ -9,6 +9,7 @@
 #include "game/controls/ButtonObjectComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScenesData.h"
+#include "game/hud/HudComponents.h"
 #include "game/look/LevelLook.h"
 #include "game/mechanisms/MechanismComponents.h"
 #include "game/menus/MenuComponents.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterPlayerSensorComponents(registry);
     MovementManager::Register(registry);
     RegisterButtonObjectComponents(registry);
+    RegisterHudComponents(registry);
     RegisterMenuComponents(registry);
 }
 

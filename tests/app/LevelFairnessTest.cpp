@@ -263,8 +263,9 @@ TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAndOnAControlOutOfViewAt21By
                      {"time": 1.3, "action": "release", "target": "Geometry/DashUp"},
                      {"time": 1.45, "action": "press", "target": "Geometry/ArrowRight"},
                      {"time": 3.5, "action": "release", "target": "Geometry/ArrowRight"}])"));
-    // A walk to the gate, its arrow low enough to be cut by the bottom of a 21:9 screen but
-    // still pressed there at its centre.
+    // A walk to the gate, its arrow low enough to be cut by the bottom of the play area (the
+    // view of a 21:9 screen, and of the reference screen below its top band) but still pressed
+    // there at its centre.
     levels.Level("Level2",
                  {UnfairLevels::Block("Ground", {0, -2.5f}, {24, 5}), UnfairLevels::Gate({-4, 0}),
                   UnfairLevels::Control("arrow", "ArrowRight", {-7.1f, -1.75f, -0.8f}, 180)},
@@ -294,12 +295,12 @@ TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAndOnAControlOutOfViewAt21By
     EXPECT_TRUE(reported("Level1 tap 3 (Geometry/ArrowRight at 1.45 s) 0.3 s late: ")) << errors;
     EXPECT_TRUE(reported("Level1 tap 2 (Geometry/DashUp at 1.20 s) 0.3 s early: ")) << errors;
     EXPECT_FALSE(reported("Level1 at ")) << "every shape shows its controls\n" << errors;
-    EXPECT_TRUE(
-        reported("Level2 at 21:9 (2520x1080): control Geometry/ArrowRight reaches past "
-                 "the bottom of the view"))
-        << errors;
-    for (const char* fine : {"Level2 at 19.5:9", "Level2 at 4:3", "Level2 at 16:9",
-                             "Level2 at portrait", "Level2 tap"})
+    for (const char* cut : {"Level2 at 21:9 (2520x1080)", "Level2 at 19.5:9 (2340x1080)"})
+        EXPECT_TRUE(reported(std::string(cut) +
+                             ": control Geometry/ArrowRight reaches past the bottom of the view"))
+            << cut << "\n"
+            << errors;
+    for (const char* fine : {"Level2 at 4:3", "Level2 at 16:9", "Level2 at portrait", "Level2 tap"})
         EXPECT_FALSE(reported(fine)) << fine << "\n" << errors;
     EXPECT_EQ(out.find("validate: every scene"), std::string::npos) << out;
 }

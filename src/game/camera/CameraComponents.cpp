@@ -81,9 +81,10 @@ void RegisterCameraComponents(engine::ComponentRegistry& registry) {
                      [](const HorizontalFOVFitter& fitter) {
                          return nlohmann::json(fitter.baseFieldOfView);
                      })
-        .CustomField("widestAspect", ReadWidestAspect, [](const HorizontalFOVFitter& fitter) {
-            return nlohmann::json(fitter.widestAspect);
-        });
+        .CustomField(
+            "widestAspect", ReadWidestAspect,
+            [](const HorizontalFOVFitter& fitter) { return nlohmann::json(fitter.widestAspect); })
+        .Field("keepTopBandFree", &HorizontalFOVFitter::keepTopBandFree);
 }
 
 }  // namespace game

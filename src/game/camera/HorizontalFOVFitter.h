@@ -30,6 +30,19 @@ public:
     // The widest screen shape, width / height, fitted to the reference width; wider screens keep
     // its height of view instead (21:9 by default). Authored, positive.
     float widestAspect = 21.0f / 9.0f;
+    // Fits the play area into the screen below the top band (ScreenLayout::TopBandPixels), where
+    // the level's screen buttons, title and hint sit, so that none of them covers it: the fit
+    // above is made for the screen less the band, the field of view opens to the whole screen
+    // and the camera's lensShift lowers the view by half the band. Authored; off by default.
+    bool keepTopBandFree = false;
+
+    // The camera's vertical field of view and lens shift for a `screen` of pixels whose top
+    // `bandPixels` are kept free (0 for none).
+    struct Fit {
+        float fieldOfView;
+        glm::vec2 lensShift;
+    };
+    Fit FitFor(glm::vec2 screen, float bandPixels) const;
 
     // width / height.
     static float CalcAspect(float width, float height);

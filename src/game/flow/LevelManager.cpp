@@ -155,6 +155,8 @@ void LevelManager::Goal() {
     if (Leaving())
         return;
     ending_ = true;
+    goalReached_ = true;
+    OnGoalReached.Raise();
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     Progress::RecordGoal(levelNumber, scenesData.get());
     globals.Set(kLevelNumber, levelNumber);

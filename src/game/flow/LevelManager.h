@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -36,6 +37,9 @@ public:
     // The player characters still in play, in the order the tag search found them; built at
     // start and only shrinks afterwards.
     std::vector<engine::Ref<MyPlayerCharacter>> players;
+    // Raised as the goal is reached, before its records are saved: what the level's parts write
+    // to the globals here goes into the same save (a hint's "seen").
+    engine::Event<> OnGoalReached;
 
     // The goal: "LevelNumber" and the progress records (Progress) written and saved,
     // "levelCompleted" recorded, all at once; then the celebration (LevelMoments) and the fade
@@ -52,6 +56,8 @@ public:
     void GoToLevelSelect();
     // Whether the level has ended (a goal, a restart or a way out is under way): it ends once.
     bool Leaving() const;
+    // Whether this level's goal has been reached (its celebration may still be on).
+    bool GoalReached() const { return goalReached_; }
     // The level's number, -1 when the scene name holds none.
     int32_t LevelNumber() const { return levelNumber; }
     // Removes the first occurrence of `player` from the roster; nothing when absent.
@@ -81,6 +87,7 @@ private:
 
     int32_t levelNumber = -1;
     bool ending_ = false;
+    bool goalReached_ = false;
 };
 
 }  // namespace game

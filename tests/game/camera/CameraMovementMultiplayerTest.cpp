@@ -125,7 +125,12 @@ TEST(CameraMovementMultiplayerTest, TheCameraTemplateFollowsTheLevelManagerFound
     EXPECT_EQ(position.x, 8.5f);
     EXPECT_EQ(position.y, 0.5f + follow->yOffset);
     EXPECT_EQ(position.z, -20.0f) << "20 units in front of the play plane";
-    EXPECT_NEAR(main->fieldOfView, 30.0f, 1e-5f) << "the default window has the reference shape";
+    // The template keeps the top band free for the level's screen buttons: the view opens up
+    // and moves down under it.
+    auto* fitter = object.GetComponent<game::HorizontalFOVFitter>();
+    EXPECT_TRUE(fitter->keepTopBandFree);
+    EXPECT_GT(main->fieldOfView, 30.0f);
+    EXPECT_LT(main->lensShift.y, 0.0f);
     EXPECT_TRUE(engine.Log().ErrorLines().empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLayout.h"
 #include "game/camera/HorizontalFOVFitter.h"
 #include "game/support/GameTestEngine.h"
 
@@ -98,6 +99,64 @@ TEST(HorizontalFOVFitterTest, EveryScreenAndWindowShowsTheWholePlayArea) {
     SetScreen(3200, 1080);
     engine.RunFrames(1);
     EXPECT_EQ(fitted.camera.fieldOfView, widest);
+}
+
+// With the top band kept free, the whole play area lies below it on every shape, and the screen
+// buttons that sit in the band never cover it.
+TEST(HorizontalFOVFitterTest, KeptClearOfTheTopBandThePlayAreaLiesWhollyBelowIt) {
+    const float distance = 20.0f;
+    const float halfWidth =
+        distance * std::tan(glm::radians(game::HorizontalFOVFitter::CalcHorizontalFOV(
+                                30.0f, 2340.0f / 1080.0f)) /
+                            2.0f);
+    const float halfHeight = halfWidth / (21.0f / 9.0f);
+
+    test::GameTestEngine engine;
+    Fitted fitted = MakeFittedCamera(engine);
+    fitted.fitter.keepTopBandFree = true;
+    fitted.camera.GetTransform().SetPosition({0, 0, -distance});
+    struct Case {
+        int width, height;
+        // The fit worked out by hand for this band (pixels): full angle and lens shift.
+        float band, fieldOfView, shift;
+    };
+    // 19.5:9 and 21:9 now fit the 21:9 height of view below the band; 4:3 is fitted by its
+    // width, so only the picture moves down.
+    const Case worked[] = {{2340, 1080, 184.0f, 33.3885f, -0.085185f},
+                           {2520, 1080, 191.0f, 33.6366f, -0.088426f},
+                           {2048, 1536, 250.0f, 47.0583f, -0.081380f}};
+    for (const Case& c : worked) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        auto fit = fitted.fitter.FitFor({c.width, c.height}, c.band);
+        EXPECT_NEAR(fit.fieldOfView, c.fieldOfView, 0.001f);
+        EXPECT_NEAR(fit.lensShift.y, c.shift, 1e-5f);
+        EXPECT_EQ(fit.lensShift.x, 0.0f);
+    }
+    for (glm::ivec2 screen :
+         {glm::ivec2(2048, 1536), glm::ivec2(1920, 1080), glm::ivec2(2340, 1080),
+          glm::ivec2(2520, 1080), glm::ivec2(3200, 1080), glm::ivec2(1170, 540),
+          glm::ivec2(1080, 2340)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        SetScreen(screen.x, screen.y);
+        engine.RunFrames(1);
+        const float band = engine::ScreenLayout::Current().TopBandPixels();
+        const float below = 1.0f - band / static_cast<float>(screen.y);
+        for (float x : {-halfWidth, halfWidth}) {
+            for (float y : {-halfHeight, halfHeight}) {
+                glm::vec3 corner = fitted.camera.WorldToViewportPoint({x, y, 0.0f});
+                EXPECT_GE(corner.x, -1e-4f);
+                EXPECT_LE(corner.x, 1.0f + 1e-4f);
+                EXPECT_GE(corner.y, -1e-4f);
+                EXPECT_LE(corner.y, below + 1e-4f) << "under the band";
+            }
+        }
+        // A tap aimed at the play area's centre comes back to it through the shifted lens.
+        glm::vec3 centre = fitted.camera.WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+        engine::Ray ray = fitted.camera.ScreenPointToRay(glm::vec2(centre));
+        glm::vec3 hit = ray.origin + ray.direction * (distance / ray.direction.z);
+        EXPECT_NEAR(hit.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(hit.y, 0.0f, 1e-3f);
+    }
 }
 
 TEST(HorizontalFOVFitterTest, SwitchedOffItHoldsTheBaseFieldOfViewUntilSwitchedOn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/input/ScreenButtonInput.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
@@ -28,15 +29,24 @@ TEST(MenuRoutesTest, BackLeadsToTheListAndFromTheListOutOfTheGame) {
         assets.WriteScene(scene, ShippedScene(scene));
     test::FlowEngine engine(data.Dir(), assets.Dir());
     toolkit::GlobalVariables::Require().Set("CharacterName", toolkit::GlobalValue("Dog"));
-    for (const char* scene : {"Level1", "CharacterSelect"}) {
-        SCOPED_TRACE(scene);
-        engine.Open(scene);
-        engine.RunFrames(1);
-        engine::Screen::Back();
-        engine.RunFrames(1);
-        EXPECT_EQ(engine.Engine().Scenes().ActiveSceneName(), "LevelSelect");
-        EXPECT_FALSE(engine.Engine().QuitRequested());
-    }
+    // In a level back pauses it; the pause menu's way out leads to the list.
+    engine.Open("Level1");
+    engine.RunFrames(1);
+    engine::Screen::Back();
+    engine.RunFrames(1);
+    EXPECT_TRUE(engine.Engine().Paused());
+    engine::Object* out = engine.World().FindPath("UI/PauseMenu/Buttons/LevelSelect");
+    ASSERT_NE(out, nullptr);
+    out->GetComponent<engine::ScreenButtonInput>()->Click();
+    ASSERT_TRUE(engine.RunUntil(
+        [&] { return engine.Engine().Scenes().ActiveSceneName() == "LevelSelect"; }, 60));
+    EXPECT_FALSE(engine.Engine().Paused());
+    engine.Open("CharacterSelect");
+    engine.RunFrames(1);
+    engine::Screen::Back();
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.Engine().Scenes().ActiveSceneName(), "LevelSelect");
+    EXPECT_FALSE(engine.Engine().QuitRequested());
     EXPECT_TRUE(engine.SavedGlobals().is_null()) << "nothing saved on the way";
     engine.RunFrames(1);
     engine::Screen::Back();

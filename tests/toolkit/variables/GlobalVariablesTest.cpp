@@ -26,7 +26,7 @@ TEST_F(GlobalVariablesTest, TheGamesGlobalsStartAtTheirDefinedDefaults) {
         {"EffectsVolume", 1.0f, true},      {"EffectsMuted", false, true},
         {"MusicVolume", 0.7f, true},        {"MusicMuted", false, true},
         {"ReducedMotion", false, true},     {"HighContrast", false, true},
-        {"AllLevelsSaid", false, true},     {"Player", nullptr, false},
+        {"AllLevelsSaid", false, true},     {"HintsSeen", "", true},     {"Player", nullptr, false},
         {"CurrentLevel", 0.0f, false},      {"RetryCount", 0.0f, false},
     };
     for (const Expected& e : expected) {

@@ -1,0 +1,22 @@
+#include "game/hud/HudComponents.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/scene/Object.h"
+#include "game/flow/LevelManager.h"
+#include "game/hud/LevelHint.h"
+#include "game/hud/LevelHud.h"
+#include "game/hud/TapPrompt.h"
+
+namespace game {
+
+void RegisterHudComponents(engine::ComponentRegistry& registry) {
+    registry.AddComponent<LevelHud>("LevelHud")
+        .Field("level", &LevelHud::level)
+        .Method("Pause", &LevelHud::Pause);
+    registry.AddComponent<LevelHint>("LevelHint").Field("id", &LevelHint::id);
+    registry.AddComponent<TapPrompt>("TapPrompt")
+        .Field("target", &TapPrompt::target)
+        .Field("hintId", &TapPrompt::hintId);
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/hud/LevelHud.h"
+
+#include <algorithm>
+
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenLabel.h"
+#include "engine/render/ScreenLayout.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/ScenesData.h"
+#include "game/hud/PauseMenu.h"
+
+namespace game {
+
+std::string LevelHud::TitleText(int32_t levelNumber, int32_t levelCount, bool inCatalogue) {
+    if (levelNumber < 0)
+        return "Level";
+    std::string title = "Level " + std::to_string(levelNumber);
+    if (inCatalogue)
+        title += " of " + std::to_string(levelCount);
+    return title;
+}
+
+void LevelHud::Start() {
+    if (!level)
+        if (engine::Object* manager = GetObject().GetWorld().Find("LevelManager"))
+            level = manager->GetComponent<LevelManager>();
+    if (engine::Object* titleObject =
+            GetObject().GetWorld().FindPath(GetObject().Name() + "/Title")) {
+        auto* title = titleObject->GetComponent<engine::ScreenLabel>();
+        if (title && level) {
+            const ScenesData* catalogue = level->scenesData.get();
+            const int32_t number = level->LevelNumber();
+            bool listed = catalogue &&
+                          std::find(catalogue->LevelNumbers.begin(), catalogue->LevelNumbers.end(),
+                                    number) != catalogue->LevelNumbers.end();
+            title->text = TitleText(number, catalogue ? catalogue->GetLevelCount() : 0, listed);
+        }
+    }
+    engine::Ref<LevelHud> self(this);
+    engine::Screen::SetBackAction([self] {
+        if (self)
+            self->Back();
+    });
+    engine::Screen::SetFocusLostAction([self] {
+        if (self)
+            self->Pause();
+    });
+}
+
+void LevelHud::LateUpdate() {
+    engine::ScreenLayout layout = engine::ScreenLayout::Current();
+    float width = static_cast<float>(layout.ScreenSize().x) / layout.Scale();
+    float middle = width - 2.0f * kButtonsReserve;
+    bool wide = middle >= kNarrowestMiddle;
+    if (engine::ScreenLabel* title = title_.Get()) {
+        title->fontSize = wide ? 58.0f : 44.0f;
+        title->maxWidth = wide ? middle : 0.0f;
+    }
+    if (engine::ScreenLabel* hint = hint_.Get()) {
+        float below = layout.TopBandPixels() / layout.Scale() + 12.0f;
+        hint->offset = {0.0f, wide ? 96.0f : below};
+        hint->maxWidth = wide ? middle : width - 80.0f;
+    }
+}
+
+void LevelHud::OnDestroy() {
+    engine::Screen::SetBackAction({});
+    engine::Screen::SetFocusLostAction({});
+}
+
+void LevelHud::Pause() {
+    if (menu_ || !level || level->Leaving())
+        return;
+    menu_ = &PauseMenu::Open(GetObject(), *level);
+}
+
+void LevelHud::Back() {
+    if (PauseMenu* menu = menu_.Get(); menu && !menu->GetObject().IsDestroying()) {
+        menu->Back();
+        return;
+    }
+    menu_.Reset();
+    Pause();
+}
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class ScreenLabel;
+}
+
+namespace game {
+
+class LevelManager;
+class PauseMenu;
+
+// The level's own screen, on the root of the level's interface (templates/ui/level_hud): the
+// title "Level N of M" in the top band, the pause button, and the way back and away. In a level
+// the back key opens the pause menu (and, with the menu up, goes back a step: settings to the
+// menu, the menu to the game); losing the player (focus lost, sent to the background) opens it
+// too, so the game comes back paused as it was left. A level that has ended (its celebration,
+// its fall, a restart on its way) opens no menu. The title and the hint ("Title" and "Hint" under
+// this object) sit between the band's buttons; on a screen too narrow for that (a phone held
+// upright) the hint moves just under the band, across the screen. Main thread only.
+class LevelHud : public engine::Component {
+public:
+    // Reference pixels at each end of the top band that its buttons take.
+    static constexpr float kButtonsReserve = 350.0f;
+    // The narrowest room between them that keeps the hint beside the buttons, reference pixels.
+    static constexpr float kNarrowestMiddle = 760.0f;
+
+    // The level; looked up at start (the scene object "LevelManager").
+    engine::Ref<LevelManager> level;
+
+    // "Level 3 of 12"; "Level 3" when the catalogue does not hold the level, "Level" without a
+    // number.
+    static std::string TitleText(int32_t levelNumber, int32_t levelCount, bool inCatalogue);
+
+    // Opens the pause menu and stops game time; nothing when it is open or the level has ended.
+    void Pause();
+    // The back key in a level.
+    void Back();
+    // The pause menu open now, or null.
+    PauseMenu* Menu() const { return menu_.Get(); }
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Ref<PauseMenu> menu_;
+    engine::Ref<engine::ScreenLabel> title_;
+    engine::Ref<engine::ScreenLabel> hint_;
+};
+
+}  // namespace game

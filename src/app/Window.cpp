@@ -29,7 +29,7 @@ void AskForContext(bool gles) {
 }  // namespace
 
 std::string Window::NoDisplayReason() {
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
     // SDL's offscreen driver, asked for by name, draws where nothing is shown (CI's smoke runs).
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::string(driver) == "offscreen")

@@ -49,6 +49,7 @@ std::string ThroughSceneLoader(const fs::path& file) {
     if (!status) {
         std::string message = status.Message();
         Replace(message, file.stem().string() + ".json", "{file}");
+        Replace(message, QT_TEST_ASSETS_DIR, "{assets}");
         return message;
     }
     engine.Scenes().ApplyPendingLoad();

@@ -5,12 +5,19 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
 // Callers that ask for the message get it; everyone else finds it in the log.
+// Whether nothing is at `file`; a path that cannot even be looked at (a name too long) is not
+// missing: reading it says why.
+bool Missing(const std::string& file) {
+    return RegularFile::KindOf(file) == RegularFile::Kind::Missing;
+}
+
 void ReportTo(std::string* error, const std::string& message) {
     if (error) {
         *error = message;
@@ -75,14 +82,17 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
-    if (!fs::exists(file))
+    if (Missing(file))
         return remember(nullptr, "no asset \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
     if (!ReadJsonFile(file, root, parseError)) {
         return remember(nullptr, shown + parseError.substr(file.size()));
     }
-    if (!root.is_object() || !root.contains("type") || !root["type"].is_string())
+    if (root.is_object() && !root.contains("type"))
+        return remember(
+            nullptr, "\"" + assetPath + "\" is not a data asset (" + shown + " has no \"type\")");
+    if (!root.is_object() || !root["type"].is_string())
         return remember(nullptr, shown + " /type: expected the asset's type name");
     const ComponentTypeRecord* record = registry_.Find(root["type"].get<std::string>());
     if (!record || !record->create)
@@ -128,7 +138,7 @@ TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::strin
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
-    if (!fs::exists(file))
+    if (Missing(file))
         return remember(nullptr, "no template \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
@@ -136,6 +146,11 @@ TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::strin
         return remember(nullptr, shown + parseError.substr(file.size()));
     if (!root.is_object())
         return remember(nullptr, shown + " /: expected one object entry");
+    // An object entry has no "type"; a data asset has one. Said here, the message lands on the
+    // reference that named the wrong asset rather than on the asset's own key.
+    if (root.contains("type"))
+        return remember(nullptr,
+                        "\"" + assetPath + "\" is a data asset (" + shown + "), not a template");
     auto loaded = std::make_shared<Template>();
     loaded->assetPath = assetPath;
     loaded->file = shown;
@@ -160,7 +175,7 @@ std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath
     std::string file = FilePath(assetPath, loader->second.extension);
     std::string message;
     std::shared_ptr<void> asset;
-    if (!fs::exists(file)) {
+    if (Missing(file)) {
         message = "no asset \"" + assetPath + "\" (" + DisplayPath(file) + ")";
     } else {
         asset = loader->second.load(file, message);

@@ -15,12 +15,9 @@ bool ReadFloats(const nlohmann::json& value, float* out, size_t count, FieldRead
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) {
-            FieldReader::Scope scope(reader, i);
-            reader.Expected("a number", value[i]);
+        FieldReader::Scope scope(reader, i);
+        if (!reader.ReadFloat(value[i], out[i]))
             return false;
-        }
-        out[i] = value[i].get<float>();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,21 +65,38 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(const nlohmann::json& value, T& out, FieldReader& reader) {
-        if (!value.is_number()) {
-            reader.Expected("a number", value);
-            return false;
+        if constexpr (std::is_same_v<T, float>) {
+            return reader.ReadFloat(value, out);
+        } else {
+            if (!value.is_number()) {
+                reader.Expected("a number", value);
+                return false;
+            }
+            out = value.get<T>();
+            return true;
         }
-        out = value.get<T>();
-        return true;
     }
     static nlohmann::json Write(T value) { return value; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    using Limits = std::numeric_limits<T>;
     static bool Read(const nlohmann::json& value, T& out, FieldReader& reader) {
         if (!value.is_number_integer()) {
             reader.Expected("an integer", value);
+            return false;
+        }
+        // Compared as the file wrote it, so a number past the field's range is refused rather
+        // than wrapped into it.
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<uint64_t>() <= static_cast<uint64_t>(Limits::max())
+                              : value.get<int64_t>() >= static_cast<int64_t>(Limits::min()) &&
+                                    value.get<int64_t>() <= static_cast<int64_t>(Limits::max());
+        if (!fits) {
+            reader.Expected("an integer from " + std::to_string(Limits::min()) + " to " +
+                                std::to_string(Limits::max()),
+                            value);
             return false;
         }
         out = value.get<T>();

@@ -1,5 +1,7 @@
 #include "engine/assets/FieldReader.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -16,6 +18,20 @@ void FieldReader::Error(std::string_view message) {
 
 void FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
     Error("expected " + std::string(what) + ", got " + DescribeJson(got));
+}
+
+bool FieldReader::ReadFloat(const nlohmann::json& value, float& out) {
+    if (!value.is_number()) {
+        Expected("a number", value);
+        return false;
+    }
+    double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+        Expected("a number within the range of a float", value);
+        return false;
+    }
+    out = static_cast<float>(number);
+    return true;
 }
 
 void FieldReader::DeferReference(std::string path, std::function<std::string(Object&)> assign) {

@@ -45,6 +45,9 @@ public:
     void Error(std::string_view message);
     // Records "FILE POINTER: expected <what>, got <value>".
     void Expected(std::string_view what, const nlohmann::json& got);
+    // Reads a number that fits a float (finite, no larger than the largest float) into `out`;
+    // otherwise records what was expected and returns false.
+    bool ReadFloat(const nlohmann::json& value, float& out);
     bool Failed() const { return !errors_.empty(); }
     const std::vector<std::string>& Errors() const { return errors_; }
 

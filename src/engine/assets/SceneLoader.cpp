@@ -219,8 +219,10 @@ bool SceneLoader::ReadObjectKey(Object& object, std::string_view key, const nloh
                 return false;
             }
             object.layer_ = *layer;
-        } else if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 31) {
-            object.layer_ = value.get<int>();
+        } else if (value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                   value.get<int64_t>() <= 31) {
+            // Read whole: 4294967304 must not wrap around to layer 8.
+            object.layer_ = static_cast<int>(value.get<int64_t>());
         } else {
             reader.Expected("a layer name or 0..31", value);
             return false;

@@ -49,12 +49,9 @@ bool ColorCodec::Read(const nlohmann::json& value, glm::vec4& out, FieldReader& 
     }
     glm::vec4 color(1.0f);
     for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) {
-            FieldReader::Scope scope(reader, i);
-            reader.Expected("a number", value[i]);
+        FieldReader::Scope scope(reader, i);
+        if (!reader.ReadFloat(value[i], color[static_cast<int>(i)]))
             return false;
-        }
-        color[static_cast<int>(i)] = value[i].get<float>();
     }
     out = color;
     return true;

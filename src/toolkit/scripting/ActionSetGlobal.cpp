@@ -39,7 +39,10 @@ bool ActionSetGlobal::ReadValue(ActionSetGlobal& action, const nlohmann::json& j
     action.writesObject = false;
     std::string error;
     if (json.is_number()) {
-        action.value = GlobalValue(json.get<float>());
+        float number = 0.0f;
+        if (!reader.ReadFloat(json, number))
+            return false;
+        action.value = GlobalValue(number);
     } else if (json.is_string()) {
         action.value = GlobalValue(json.get<std::string>());
     } else if (json.is_boolean()) {

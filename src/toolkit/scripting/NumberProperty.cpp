@@ -26,7 +26,10 @@ namespace engine {
 bool FieldCodec<toolkit::NumberProperty>::Read(const nlohmann::json& value,
                                                toolkit::NumberProperty& out, FieldReader& reader) {
     if (value.is_number()) {
-        out = toolkit::NumberProperty(value.get<float>());
+        float number = 0.0f;
+        if (!reader.ReadFloat(value, number))
+            return false;
+        out = toolkit::NumberProperty(number);
         return true;
     }
     std::string global = toolkit::detail::ReadGlobalForm(value, reader, "a number");

@@ -340,6 +340,21 @@ TEST_F(SceneLoadTest, BadScenesFailWithOneMessageAndLeaveNothingBehind) {
         {"mesh past the mesh table",
          R"({"objects": [{"components": [{"type": "MeshRenderer", "mesh": 99}]}]})",
          R"(assets/scenes/Bad.json /objects/0/components/0/mesh: value 99 is out of range (0..4: cube, sphere, capsule, cylinder, quad))"},
+        {"a position past the range of a float", R"({"objects": [{"position": [1e39, 0, 0]}]})",
+         R"(assets/scenes/Bad.json /objects/0/position/0: expected a number within the range of a float, got 1e+39)"},
+        {"a float field past its range",
+         R"({"objects": [{"components": [{"type": "Spinner", "speed": -1e39}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/speed: expected a number within the range of a float, got -1e+39)"},
+        {"an integer field past its range",
+         R"({"objects": [{"components": [{"type": "Spinner", "count": 10000000000}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/count: expected an integer from -2147483648 to 2147483647, got 10000000000)"},
+        {"a layer that would wrap around to 8", R"({"objects": [{"layer": 4294967304}]})",
+         R"(assets/scenes/Bad.json /objects/0/layer: expected a layer name or 0..31, got 4294967304)"},
+        {"a data asset named as a template", R"({"objects": [{"template": "data/catalogue"}]})",
+         R"(assets/scenes/Bad.json /objects/0/template: "data/catalogue" is a data asset (assets/data/catalogue.json), not a template)"},
+        {"a template named as a data asset",
+         R"({"objects": [{"components": [{"type": "Spinner", "catalogue": "templates/crate"}]}]})",
+         R"(assets/scenes/Bad.json /objects/0/components/0/catalogue: "templates/crate" is not a data asset (assets/templates/crate.json has no "type"))"},
         {"unknown layer", R"({"objects": [{"layer": "Water"}]})",
          R"(assets/scenes/Bad.json /objects/0/layer: unknown layer "Water")"},
         {"unknown key", R"({"objects": [{"nmae": "A"}]})",
@@ -370,6 +385,48 @@ TEST_F(SceneLoadTest, BadScenesFailWithOneMessageAndLeaveNothingBehind) {
     EXPECT_EQ(
         LoadFile("Bad", R"({"objects": [{"template": "templates/loop"}]})").Message(),
         R"(assets/templates/loop.json /children/0/template: template "templates/loop" contains itself)");
+}
+
+std::string Repeat(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// `depth` generations of children, each one the only child of the one before, around `inner`.
+std::string Generations(int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name": "G", "children": [)";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text;
+}
+
+TEST_F(SceneLoadTest, TreesAndTemplatesDeeperThanTheLimitsAreRefused) {
+    // Each file keeps within the JSON nesting limit; together they would not.
+    assets.Write("templates/tall.json", Generations(20, R"({"name": "Top"})"));
+    EXPECT_EQ(LoadFile("Bad", R"({"objects": [)" +
+                                  Generations(15, R"({"template": "templates/tall"})") + "]}")
+                  .Message(),
+              "assets/templates/tall.json " + Repeat("/children/0", 17) +
+                  "/children: children nested more than 32 generations deep, templates included");
+    for (int i = 0; i <= 16; ++i)
+        assets.Write("templates/t" + std::to_string(i) + ".json",
+                     R"({"name": "T", "children": [{"template": "templates/t)" +
+                         std::to_string(i + 1) + R"("}]})");
+    EXPECT_EQ(LoadFile("Bad", R"({"objects": [{"template": "templates/t0"}]})").Message(),
+              R"(assets/templates/t15.json /children/0/template: templates nested more than 16 )"
+              R"(deep ("templates/t0" holds the outermost))");
+    const std::string longName = "templates/" + std::string(256, 'x');
+    EXPECT_EQ(LoadFile("Bad", R"({"objects": [{"template": ")" + longName + R"("}]})").Message(),
+              "assets/scenes/Bad.json /objects/0/template: " + assets.Dir() + "/" + longName +
+                  ".json: cannot open the file: File name too long");
+    EXPECT_TRUE(
+        LoadFile("Level1",
+                 R"({"objects": [)" + Generations(12, R"({"template": "templates/tall"})") + "]}"));
 }
 
 TEST_F(SceneLoadTest, DataAssetsLoadOnceAndReportBadFields) {

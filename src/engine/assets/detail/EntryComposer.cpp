@@ -82,6 +82,11 @@ ComposedObject* EntryComposer::InstanceOf(const nlohmann::json& path, const Orig
         Fail(origin, "template \"" + name + "\" contains itself");
         return nullptr;
     }
+    if (templateStack_.size() >= static_cast<size_t>(kMaxTemplateDepth)) {
+        Fail(origin, "templates nested more than " + std::to_string(kMaxTemplateDepth) +
+                         " deep (\"" + templateStack_.front() + "\" holds the outermost)");
+        return nullptr;
+    }
     std::string error;
     TemplateRef source = assets_.LoadTemplate(name, &error);
     if (!source) {
@@ -155,6 +160,14 @@ bool EntryComposer::ApplyChildren(ComposedObject& object, const nlohmann::json& 
                                   const Origin& origin) {
     if (!children.is_array())
         return FailExpected(origin, "a list of objects", children);
+    if (childDepth_ >= kMaxChildDepth)
+        return Fail(origin, "children nested more than " + std::to_string(kMaxChildDepth) +
+                                " generations deep, templates included");
+    struct Generation {
+        int& depth;
+        explicit Generation(int& d) : depth(++d) {}
+        ~Generation() { --depth; }
+    } generation(childDepth_);
     const size_t before = object.children.size();
     for (size_t i = 0; i < children.size(); ++i) {
         const nlohmann::json& entry = children[i];

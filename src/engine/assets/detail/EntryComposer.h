@@ -27,6 +27,14 @@ namespace assets_detail {
 // with its file and JSON pointer, and composing stops. Owns what it composes; main thread only.
 class EntryComposer {
 public:
+    // Generations of children below an entry, counted through the templates it instantiates:
+    // the game's deepest object (a character model in a level) has 7. Deeper trees are refused,
+    // so that nothing that walks the tree later (the build, transforms, destruction, state dumps)
+    // walks one deep enough to exhaust the stack.
+    static constexpr int kMaxChildDepth = 32;
+    // Templates instantiated inside one another, the outermost counting as 1.
+    static constexpr int kMaxTemplateDepth = 16;
+
     EntryComposer(const ComponentRegistry& registry, AssetDatabase& assets, FieldReader& reader);
     EntryComposer(const EntryComposer&) = delete;
     EntryComposer& operator=(const EntryComposer&) = delete;
@@ -71,6 +79,8 @@ private:
     std::vector<TemplateRef> templates_;
     // The templates being composed, outermost first, to refuse one that contains itself.
     std::vector<std::string> templateStack_;
+    // Generations of children being composed now.
+    int childDepth_ = 0;
 };
 
 }  // namespace assets_detail

@@ -88,7 +88,8 @@ nlohmann::json ToJson(size_t index, const LevelReplay& replay) {
     return {{"run", index},
             {"reached", replay.reachedGoal},
             {"seconds", replay.seconds},
-            {"problem", replay.problem}};
+            {"problem", replay.problem},
+            {"taps", replay.taps}};
 }
 
 // One worker process: replays runs first, first + step, ... and writes each outcome to `out`
@@ -164,6 +165,7 @@ bool ReplayInWorkers(const std::string& assetsDir, const std::vector<LevelFairne
             replay.reachedGoal = line.value("reached", false);
             replay.seconds = line.value("seconds", 0.0);
             replay.problem = line.value("problem", std::string());
+            replay.taps = line.value("taps", -1);
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "app/Validate.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/ControlView.h"
@@ -116,11 +117,22 @@ void ReportReplays(const std::vector<std::string>& levels,
     for (const std::string& scene : levels) {
         int checked = 0, failed = 0;
         double goal = 0.0;
+        int taps = 0;
         for (size_t index = 0; index < runs.size(); ++index) {
             if (runs[index].scene != scene)
                 continue;
-            if (checked++ == 0)
+            if (checked++ == 0) {
                 goal = outcomes[index].seconds;
+                taps = static_cast<int>(LevelFairness::Taps(runs[index].events).size());
+                // The solution is the level's par: the level must count every one of its taps.
+                if (outcomes[index].reachedGoal && outcomes[index].taps != taps) {
+                    ++failed;
+                    problems.push_back(scene + ": the level counted " +
+                                       std::to_string(outcomes[index].taps) +
+                                       " of its solution's " + std::to_string(taps) +
+                                       " taps; every press must land on a control");
+                }
+            }
             if (!outcomes[index].reachedGoal) {
                 ++failed;
                 problems.push_back(scene + " " + runs[index].label + ": " +
@@ -129,10 +141,10 @@ void ReportReplays(const std::vector<std::string>& levels,
         }
         if (checked > 0 && failed == 0)
             std::printf(
-                "%s: goal at %.2f s; fair on %zu screen shapes and to every tap %.1f s "
+                "%s: goal at %.2f s in %d %s; fair on %zu screen shapes and to every tap %.1f s "
                 "early or late (%d replays)\n",
-                scene.c_str(), goal, LevelFairness::Shapes().size(),
-                LevelFairness::TapShifts().back(), checked);
+                scene.c_str(), goal, taps, taps == 1 ? "tap" : "taps",
+                LevelFairness::Shapes().size(), LevelFairness::TapShifts().back(), checked);
     }
 }
 
@@ -209,7 +221,11 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     // restart) ends the replay. Both are watched as they happen, not searched for every frame.
     bool goal = false;
     bool sceneChanged = false;
-    int sink = engine::Log::AddSink([&goal](engine::LogChannel, std::string_view line) {
+    int taps = -1;
+    int sink = engine::Log::AddSink([&goal, &taps](engine::LogChannel, std::string_view line) {
+        constexpr std::string_view kTaps = "Level taps = ";
+        if (line.starts_with(kTaps))
+            taps = std::atoi(std::string(line.substr(kTaps.size())).c_str());
         if (line.starts_with("CustomData: levelNumber = "))
             goal = true;
     });
@@ -230,6 +246,7 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     engine::Log::RemoveSink(sink);
     replay.seconds = engine::Time::Now();
     replay.reachedGoal = goal && unfair.empty();
+    replay.taps = goal ? taps : -1;
     if (!unfair.empty()) {
         replay.problem = unfair;
     } else if (!goal && sceneChanged) {

@@ -20,6 +20,8 @@ struct LevelReplay {
     double seconds = 0.0;
     // Why it failed, empty when it reached the goal.
     std::string problem;
+    // The taps the level counted on its controls when its goal ran; -1 without a goal.
+    int taps = -1;
 };
 
 // Loads every scene and template under the assets folder; returns one message per file that

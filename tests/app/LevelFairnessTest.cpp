@@ -242,7 +242,7 @@ public:
     json project;
 };
 
-TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAndOnAControlOutOfViewAt21By9) {
+TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAControlOutOfViewAndATapOnNothing) {
     UnfairLevels levels;
     // A pit to dash over, then a ledge out of jumping reach under a low ceiling: after the
     // dash up, the walk onto the ledge must come before the fall takes the character past it.
@@ -270,6 +270,17 @@ TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAndOnAControlOutOfViewAt21By
                  {UnfairLevels::Block("Ground", {0, -2.5f}, {24, 5}), UnfairLevels::Gate({-4, 0}),
                   UnfairLevels::Control("arrow", "ArrowRight", {-7.1f, -1.75f, -0.8f}, 180)},
                  json::parse(R"([
+                     {"time": 0.5, "action": "press", "target": "Geometry/ArrowRight"},
+                     {"time": 3.0, "action": "release", "target": "Geometry/ArrowRight"}])"));
+
+    // A fair walk whose solution also taps the sky: the level's count, and so its par, would
+    // not be the solution's.
+    levels.Level("Level3",
+                 {UnfairLevels::Block("Ground", {0, -2.5f}, {24, 5}), UnfairLevels::Gate({-4, 0}),
+                  UnfairLevels::Control("arrow", "ArrowRight", {-7.1f, -1.35f, -0.8f}, 180)},
+                 json::parse(R"([
+                     {"time": 0.2, "action": "press", "screen": [0.5, 0.6]},
+                     {"time": 0.3, "action": "release", "screen": [0.5, 0.6]},
                      {"time": 0.5, "action": "press", "target": "Geometry/ArrowRight"},
                      {"time": 3.0, "action": "release", "target": "Geometry/ArrowRight"}])"));
 
@@ -302,6 +313,8 @@ TEST(LevelFairnessTest, ValidateFailsOnAReflexWindowAndOnAControlOutOfViewAt21By
             << errors;
     for (const char* fine : {"Level2 at 4:3", "Level2 at 16:9", "Level2 at portrait", "Level2 tap"})
         EXPECT_FALSE(reported(fine)) << fine << "\n" << errors;
+    EXPECT_TRUE(reported("Level3: the level counted 1 of its solution's 2 taps")) << errors;
+    EXPECT_FALSE(reported("Level3 ")) << "its replays reach the goal\n" << errors;
     EXPECT_EQ(out.find("validate: every scene"), std::string::npos) << out;
 }
 

@@ -213,7 +213,10 @@ void Input::Apply(const PointerAction& action) {
             Object* target = HandlerObjectAt(action.position, hit);
             pointer.lastHit = hit;
             pointer.pressed.Reset(target);
-            Send(target, &PointerHandler::OnPointerDown, MakeEvent(id, pointer));
+            if (target && hit.object)
+                scenePressed.Raise(*target);
+            // A listener may have destroyed what it was told of.
+            Send(pointer.pressed.Get(), &PointerHandler::OnPointerDown, MakeEvent(id, pointer));
             return;
         }
         case PointerAction::Kind::Move: {

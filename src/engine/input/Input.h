@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/PointerAction.h"
 #include "engine/input/PointerPicker.h"
@@ -85,6 +86,11 @@ public:
     void RemoveScreenControl(ScreenButtonInput& control);
 
     void DispatchInput() override;
+
+    // Raised for every pointer down that an object of the 3D scene gets (never for screen
+    // controls), with the object whose handlers receive it, just before they do: the taps on a
+    // level's own controls.
+    Event<Object&> scenePressed;
 
 private:
     struct Pointer {

@@ -10,12 +10,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/flow/LevelMoments.h"
+#include "game/flow/LevelTaps.h"
 #include "game/flow/Progress.h"
 #include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
@@ -102,6 +104,9 @@ void LevelManager::Start() {
             level->GoToLevelSelect();
     });
 
+    if (engine::Input* input = engine.GetSubsystem<engine::Input>())
+        input->scenePressed.Attach(this, &LevelManager::CountTap);
+
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     if (GetCurrentLevel() != levelNumber) {
         globals.Set(kCurrentLevel, levelNumber);
@@ -128,6 +133,12 @@ void LevelManager::Start() {
         if (animator && animator->HasModel())
             animator->ChangeModel(model->templateRef);
     }
+}
+
+void LevelManager::CountTap(engine::Object& /*pressed*/) {
+    // Taps during the goal's celebration or a fade out do not count towards the level.
+    if (!Leaving())
+        ++taps_;
 }
 
 int32_t LevelManager::GetCurrentLevel() const {
@@ -159,6 +170,8 @@ void LevelManager::Goal() {
     OnGoalReached.Raise();
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     Progress::RecordGoal(levelNumber, scenesData.get());
+    LevelTaps::RecordCompletion(levelNumber, taps_);
+    engine::Log::Info("Level taps = " + std::to_string(taps_));
     globals.Set(kLevelNumber, levelNumber);
     // A failed save has logged its line; the player goes on to the next level all the same.
     toolkit::SaveProfiles::Require().Save();
@@ -239,6 +252,7 @@ void LevelManager::Restart() {
 
 void LevelManager::DumpState(nlohmann::json& state) const {
     state["levelNumber"] = levelNumber;
+    state["taps"] = taps_;
     nlohmann::json roster = nlohmann::json::array();
     for (const engine::Ref<MyPlayerCharacter>& player : players)
         roster.push_back(player ? nlohmann::json(player->GetObject().Path()) : nlohmann::json());

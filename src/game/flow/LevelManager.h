@@ -21,7 +21,8 @@ class ScenesData;
 
 // Runs one level: its number (from the scene name), the retry bookkeeping through the globals
 // "CurrentLevel" and "RetryCount", the roster of player characters dressed in the chosen model,
-// the goal (progress saved, "levelCompleted" recorded, next level loaded) and the restart. One
+// the count of the player's taps on the level's controls, the goal (progress and the fewest taps
+// saved, "levelCompleted" recorded, next level loaded) and the restart. One
 // per level scene, on the object named "LevelManager". Its start runs before the movement
 // manager's (execution order kExecutionOrder).
 class LevelManager : public engine::Component {
@@ -60,6 +61,8 @@ public:
     bool GoalReached() const { return goalReached_; }
     // The level's number, -1 when the scene name holds none.
     int32_t LevelNumber() const { return levelNumber; }
+    // The player's taps on the level's own controls since it started (this try), up to its end.
+    int32_t Taps() const { return taps_; }
     // Removes the first occurrence of `player` from the roster; nothing when absent.
     void RemovePlayerFromList(MyPlayerCharacter& player);
 
@@ -67,7 +70,7 @@ public:
     void Start() override;
     // Gives the back action back to its default.
     void OnDestroy() override;
-    // Adds the level number and the roster ("players": object paths in roster order).
+    // Adds the level number, the taps and the roster ("players": object paths in roster order).
     void DumpState(nlohmann::json& state) const override;
 
 private:
@@ -84,8 +87,11 @@ private:
     void Restart();
     // Waits `seconds` of game time for a moment to play, then fades out and runs `leave`.
     engine::Routine LeaveAfter(double seconds, std::function<void()> leave);
+    // A finger went down on an object of the level.
+    void CountTap(engine::Object& pressed);
 
     int32_t levelNumber = -1;
+    int32_t taps_ = 0;
     bool ending_ = false;
     bool goalReached_ = false;
 };

@@ -22,6 +22,7 @@ void LevelSelectBox::Awake() {
         completedMark->SetActive(false);
     if (lockedMark)
         lockedMark->SetActive(false);
+    SetBestTaps(std::nullopt, false);
 }
 
 void LevelSelectBox::SetLevelEnabled(bool value) {
@@ -36,6 +37,16 @@ void LevelSelectBox::SetCompleted(bool value) {
     completed = value;
     if (completedMark)
         completedMark->SetActive(value);
+}
+
+void LevelSelectBox::SetBestTaps(std::optional<int32_t> taps, bool par) {
+    bestTaps = taps;
+    madePar = taps && par;
+    if (tapsLabel) {
+        tapsLabel->text = !taps ? "" : std::to_string(*taps) + (*taps == 1 ? " tap" : " taps");
+    }
+    if (parMark)
+        parMark->SetActive(madePar);
 }
 
 void LevelSelectBox::SetPressed(bool value) {
@@ -86,6 +97,8 @@ void LevelSelectBox::DumpState(nlohmann::json& state) const {
     state["levelEnabled"] = levelEnabled;
     state["pressed"] = pressed;
     state["completed"] = completed;
+    state["bestTaps"] = bestTaps ? nlohmann::json(*bestTaps) : nlohmann::json();
+    state["madePar"] = madePar;
 }
 
 void LevelSelectBox::SetLabelMaterial(const std::shared_ptr<engine::Material>& material) {

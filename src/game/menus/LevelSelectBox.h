@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -23,7 +24,9 @@ namespace game {
 // the moment a finger touches it (not on release). A locked box (LevelEnabled false) ignores
 // touches, shows its label in `matDisabled`, dims its body and shows its padlock; a completed
 // level's box shows its check mark. A press only counts while the box is seen inside `rect` of
-// the main camera's view. Built by LevelSelectManager from its box template. Main thread only.
+// the main camera's view. A completed level's box also shows the fewest taps it was completed
+// with, and a star beside them when they make par (LevelTaps). Built by LevelSelectManager from
+// its box template. Main thread only.
 class LevelSelectBox : public engine::Component, public engine::PointerHandler {
 public:
     // A locked box's body turns this far towards grey and keeps this much of its brightness.
@@ -42,6 +45,10 @@ public:
     engine::Ref<engine::Object> lockedMark;
     // Shown when the level has been completed (a check mark); optional, set in the template.
     engine::Ref<engine::Object> completedMark;
+    // Shows the fewest taps ("7 taps") once the level has a count; optional, set in the template.
+    engine::Ref<engine::TextMesh> tapsLabel;
+    // Shown beside the taps when they make par (a star); optional, set in the template.
+    engine::Ref<engine::Object> parMark;
     // Where the box must be seen for a touch to count; the whole view.
     ButtonObjectBase::Rect rect;
     // The level the box loads; written when the grid is built.
@@ -58,6 +65,9 @@ public:
     bool Completed() const { return completed; }
     // Shows or hides the check mark.
     void SetCompleted(bool value);
+    // Shows the fewest taps of the level, or nothing when it has no count; with the star when
+    // `madePar`.
+    void SetBestTaps(std::optional<int32_t> taps, bool madePar);
 
     // The label's text: `number` in decimal.
     void SetNumberText(int32_t number);
@@ -69,7 +79,8 @@ public:
     void OnPointerEnter(const engine::PointerEvent& event) override;
     void OnPointerExit(const engine::PointerEvent& event) override;
 
-    // Hides the check mark and shows the unlocked look until the grid says otherwise.
+    // Hides the check mark, the taps and the star, and shows the unlocked look until the grid
+    // says otherwise.
     void Awake() override;
     void DumpState(nlohmann::json& state) const override;
 
@@ -81,6 +92,8 @@ private:
     bool levelEnabled = true;
     bool pressed = false;
     bool completed = false;
+    std::optional<int32_t> bestTaps;
+    bool madePar = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/flow/LevelTaps.h"
 #include "game/flow/Progress.h"
 #include "game/flow/ScenesData.h"
 #include "game/menus/LevelGrid.h"
@@ -80,11 +82,15 @@ void LevelSelectManager::CreateButtons() {
         return;
     }
     std::set<int32_t> completed = Progress::CompletedLevels(scenesData.get());
+    std::map<int32_t, int32_t> bestTaps = LevelTaps::All();
     for (int32_t i = 0; i < count; ++i) {
         LevelSelectBox* box = CreateBox(i, grid.nextLevelNumber);
         if (!box)
             return;
         box->SetCompleted(completed.contains(box->levelNumber));
+        if (auto best = bestTaps.find(box->levelNumber); best != bestTaps.end())
+            box->SetBestTaps(best->second,
+                             LevelTaps::MakesPar(best->second, LevelTaps::Par(box->levelNumber)));
         boxes.emplace_back(box);
     }
 }

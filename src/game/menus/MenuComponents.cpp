@@ -37,6 +37,8 @@ void RegisterLevelSelect(engine::ComponentRegistry& registry) {
         .Field("matOn", &LevelSelectBox::matOn)
         .Field("lockedMark", &LevelSelectBox::lockedMark)
         .Field("completedMark", &LevelSelectBox::completedMark)
+        .Field("tapsLabel", &LevelSelectBox::tapsLabel)
+        .Field("parMark", &LevelSelectBox::parMark)
         .Field("levelNumber", &LevelSelectBox::levelNumber);
     registry.AddComponent<LevelSelectArrowButton>("LevelSelectArrowButton")
         .Inherits(*registry.Find<ButtonObjectBase>())

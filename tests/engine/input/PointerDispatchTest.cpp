@@ -170,6 +170,27 @@ TEST_F(PointerDispatchTest, LosingFocusLetsGoOfEveryPressedPointer) {
     EXPECT_FALSE(input.IsPressed(2));
 }
 
+TEST_F(PointerDispatchTest, OnlyDownsOnObjectsOfTheSceneAreToldAsScenePresses) {
+    std::vector<std::string> told;
+    input.scenePressed.AttachFunction(
+        this, 0, [&told](engine::Object& object) { told.push_back(object.Name()); });
+    // The screen button, Near, the knob (its parent's handler), a collider without a handler,
+    // nothing, and the second finger of a tap on Near.
+    Run({{Kind::Down, 1, 700, 300},
+         {Kind::Up, 1, 700, 300},
+         {Kind::Down, 1, 100, 100},
+         {Kind::Up, 1, 100, 100},
+         {Kind::Down, 1, 300, 100},
+         {Kind::Up, 1, 300, 100},
+         {Kind::Down, 1, 500, 100},
+         {Kind::Up, 1, 500, 100},
+         {Kind::Down, 1, 900, 450},
+         {Kind::Up, 1, 900, 450},
+         {Kind::Down, 2, 100, 100},
+         {Kind::Down, 3, 100, 100}});
+    EXPECT_EQ(told, (std::vector<std::string>{"Near", "Parent", "Near", "Near"}));
+}
+
 TEST_F(PointerDispatchTest, EventsCarryPressAndHitPositions) {
     Run({{Kind::Down, 1, 105, 95}, {Kind::Up, 1, 900, 450}});
     auto* near = engine.World().Find("Near")->GetComponent<test::PointerRecorder>();

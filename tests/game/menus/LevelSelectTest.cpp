@@ -43,7 +43,7 @@ class LevelSelectTest : public ::testing::Test {
 protected:
     void SetUp() override { assets.WriteScene("LevelSelect", ShippedScene("LevelSelect")); }
     void Open(const std::vector<int>& catalogue, float levelNumber = 0.0f, float highest = 0.0f,
-              const std::string& completed = "") {
+              const std::string& completed = "", const std::string& bestTaps = "") {
         assets.SetCatalogue(catalogue);
         engine.reset();
         engine = std::make_unique<test::FlowEngine>(data.Dir(), assets.Dir());
@@ -51,6 +51,7 @@ protected:
         globals.Set("LevelNumber", levelNumber);
         globals.Set("HighestLevelNumber", highest);
         globals.Set("CompletedLevels", toolkit::GlobalValue(completed));
+        globals.Set("BestTaps", toolkit::GlobalValue(bestTaps));
         engine->Open("LevelSelect");
         engine->RunFrames(1);
     }
@@ -132,6 +133,28 @@ TEST_F(LevelSelectTest, LockedBoxesIgnoreTouchesAndShowTheirPadlockCompletedOnes
     boxes[3]->OnPointerDown({});
     EXPECT_FALSE(boxes[3]->Pressed());
     EXPECT_FALSE(engine->Engine().Scenes().LoadPending());
+}
+
+TEST_F(LevelSelectTest, CompletedBoxesShowTheirFewestTapsWithAStarAtOrUnderPar) {
+    // Pars from the solutions: Level1 one tap, Level2 five; Level3 has none here.
+    assets.Write("solutions/Level2.json", R"([
+        {"time": 0.5, "action": "press", "target": "A"}, {"time": 0.6, "action": "release", "target": "A"},
+        {"time": 1.0, "action": "press", "target": "B"}, {"time": 1.1, "action": "release", "target": "B"},
+        {"time": 1.5, "action": "press", "target": "A"}, {"time": 1.6, "action": "release", "target": "A"},
+        {"time": 2.0, "action": "press", "target": "B"}, {"time": 2.1, "action": "release", "target": "B"},
+        {"time": 2.5, "action": "press", "target": "A"}, {"time": 2.6, "action": "release", "target": "A"}])");
+    std::filesystem::remove(std::filesystem::path(assets.Dir()) / "solutions/Level3.json");
+    Open({1, 2, 3, 4}, 3, 0, "1 2 3", "1:1 2:6 3:2");
+    const auto& boxes = Manager().Boxes();
+    std::vector<std::string> labels;
+    std::vector<bool> stars;
+    for (const auto& box : boxes) {
+        labels.push_back(box->tapsLabel->text);
+        stars.push_back(box->parMark->ActiveSelf());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"1 tap", "6 taps", "2 taps", ""}));
+    EXPECT_EQ(stars, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(engine->Log().ErrorLines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelSelectTest, EachRowTakesItsMaterialAndLaterRowsTheLast) {

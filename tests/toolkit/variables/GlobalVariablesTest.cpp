@@ -21,13 +21,22 @@ TEST_F(GlobalVariablesTest, TheGamesGlobalsStartAtTheirDefinedDefaults) {
         bool saved;
     };
     const Expected expected[] = {
-        {"LevelNumber", 0.0f, true},        {"CharacterName", "James", true},
-        {"HighestLevelNumber", 0.0f, true}, {"CompletedLevels", "", true},
-        {"EffectsVolume", 1.0f, true},      {"EffectsMuted", false, true},
-        {"MusicVolume", 0.7f, true},        {"MusicMuted", false, true},
-        {"ReducedMotion", false, true},     {"HighContrast", false, true},
-        {"AllLevelsSaid", false, true},     {"HintsSeen", "", true},     {"Player", nullptr, false},
-        {"CurrentLevel", 0.0f, false},      {"RetryCount", 0.0f, false},
+        {"LevelNumber", 0.0f, true},
+        {"CharacterName", "James", true},
+        {"HighestLevelNumber", 0.0f, true},
+        {"CompletedLevels", "", true},
+        {"BestTaps", "", true},
+        {"EffectsVolume", 1.0f, true},
+        {"EffectsMuted", false, true},
+        {"MusicVolume", 0.7f, true},
+        {"MusicMuted", false, true},
+        {"ReducedMotion", false, true},
+        {"HighContrast", false, true},
+        {"AllLevelsSaid", false, true},
+        {"HintsSeen", "", true},
+        {"Player", nullptr, false},
+        {"CurrentLevel", 0.0f, false},
+        {"RetryCount", 0.0f, false},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);

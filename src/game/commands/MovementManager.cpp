@@ -14,8 +14,10 @@
 #include "engine/scene/World.h"
 #include "game/commands/ButtonSymbolTarget.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/mechanisms/NoEntryBox.h"
 #include "game/player/MyPlayerCharacter.h"
+#include "game/services/GameSettings.h"
 #include "toolkit/Easing.h"
 #include "toolkit/animation/CharacterAnimator.h"
 #include "toolkit/animation/CharacterState.h"
@@ -198,6 +200,10 @@ void MovementManager::StartRotation(const glm::quat& rotation) {
 
 engine::Routine MovementManager::RotateGeometry(glm::quat rotation) {
     geometryIsRotating = true;
+    // With reduced motion the room is not seen sweeping round: a quick veil hides the turn, which
+    // keeps its time and its end for the game's rules.
+    if (GameSettings::ReducedMotion())
+        SceneTransitions::Veil(rotationDuration);
     engine::Transform& turning = geometry->GetTransform();
 
     // The first character rides inside a bubble under the geometry, its controller off, so the

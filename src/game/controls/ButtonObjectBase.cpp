@@ -1,6 +1,7 @@
 #include "game/controls/ButtonObjectBase.h"
 
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 #include "game/commands/MovementManager.h"
 
 namespace game {
@@ -70,6 +72,38 @@ void ButtonObjectBase::SetEmissionColor(const glm::vec4& color, float intensity)
 engine::Material* ButtonObjectBase::GlowMaterial() const {
     engine::MeshRenderer* renderer = glowRenderer.Get();
     return renderer ? &renderer->Material() : nullptr;
+}
+
+void ButtonObjectBase::SetHighContrast(bool on) {
+    if (on == highContrast_)
+        return;
+    highContrast_ = on;
+    constexpr glm::vec4 kFace{1.0f, 0.82f, 0.0f, 0.0f};
+    constexpr glm::vec4 kSymbol{0.0f, 0.0f, 0.0f, 1.0f};
+    constexpr glm::vec4 kStand{0.95f, 0.95f, 0.95f, 1.0f};
+    if (on) {
+        authoredEmissionOff_ = emissionColorOff;
+        emissionColorOff = kFace;
+    } else {
+        emissionColorOff = authoredEmissionOff_;
+    }
+    // Every part of the control, down through its children, by the material it was made with.
+    std::vector<engine::Transform*> open = {&GetTransform()};
+    while (!open.empty()) {
+        engine::Transform* at = open.back();
+        open.pop_back();
+        for (engine::Transform* child : at->Children())
+            open.push_back(child);
+        auto* renderer = at->GetObject().GetComponent<engine::MeshRenderer>();
+        if (!renderer || renderer == glowRenderer.Get() || !renderer->SharedMaterial())
+            continue;
+        const engine::Material& shared = *renderer->SharedMaterial();
+        if (shared.AssetPath() == "materials/control_symbol")
+            renderer->Material().color = on ? kSymbol : shared.color;
+        else if (shared.AssetPath() == "materials/pedestal")
+            renderer->Material().color = on ? kStand : shared.color;
+    }
+    SetEmission(pressed);
 }
 
 bool ButtonObjectBase::IsInsideRect() const {

@@ -94,6 +94,12 @@ public:
     void SetEmissionColor(const glm::vec4& color, float intensity);
     // The light object's own material instance, or null when it has no renderer.
     engine::Material* GlowMaterial() const;
+    // Draws the control in strong colours (the high-contrast setting): a bright yellow face, its
+    // symbol black and its stand white; off, the authored look comes back. The parts are known by
+    // their materials ("materials/control_symbol", "materials/pedestal"); presses still light
+    // the face in emissionColorOn.
+    void SetHighContrast(bool on);
+    bool HighContrast() const { return highContrast_; }
     // Whether the button's position is seen inside `rect` of the main camera's view (always,
     // without a main camera).
     bool IsInsideRect() const;
@@ -123,6 +129,9 @@ protected:
 private:
     bool pressed = false;
     engine::Ref<engine::MeshRenderer> glowRenderer;
+    bool highContrast_ = false;
+    // emissionColorOff as authored, while the high-contrast face stands in for it.
+    glm::vec4 authoredEmissionOff_{0.0f};
 };
 
 }  // namespace game

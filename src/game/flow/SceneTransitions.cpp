@@ -48,6 +48,22 @@ void SceneTransitions::LoadScene(std::string name) {
     });
 }
 
+void SceneTransitions::Veil(double seconds) {
+    SceneTransitions* transitions = instance();
+    if (!transitions || transitions->Changing())
+        return;
+    transitions->veilStart_ = engine::Time::Now();
+    transitions->veilEnd_ = transitions->veilStart_ + seconds;
+}
+
+float SceneTransitions::VeilAt(double now) const {
+    if (now < veilStart_ || now > veilEnd_)
+        return 0.0f;
+    double rise = (now - veilStart_) / kVeilFadeSeconds;
+    double fall = (veilEnd_ - now) / kVeilFadeSeconds;
+    return kVeilOpacity * static_cast<float>(std::clamp(std::min(rise, fall), 0.0, 1.0));
+}
+
 float SceneTransitions::FadeSeconds(float normal) {
     return GameSettings::ReducedMotion() ? kReducedFadeSeconds : normal;
 }
@@ -106,6 +122,8 @@ void SceneTransitions::Update() {
     const float delta = engine::Time::DeltaTime();
     switch (phase_) {
         case Phase::Clear:
+            Show(VeilAt(engine::Time::Now()), false);
+            return;
         case Phase::Waiting:
             return;
         case Phase::Holding:
@@ -130,7 +148,9 @@ void SceneTransitions::Update() {
             return;
         }
         case Phase::FadingIn:
-            Show(opacity_ - delta / FadeSeconds(kFadeInSeconds), false);
+            Show(std::max(opacity_ - delta / FadeSeconds(kFadeInSeconds),
+                          VeilAt(engine::Time::Now())),
+                 false);
             if (opacity_ <= 0.0f)
                 phase_ = Phase::Clear;
             return;

@@ -39,6 +39,13 @@ public:
     static void Change(std::function<void()> change, double notBefore = 0.0);
     // Change() to the build-list scene `name`; a refused load is logged.
     static void LoadScene(std::string name);
+    // Covers the scene for the next `seconds` of game time, fading in and out over
+    // kVeilFadeSeconds at either end, without stopping it or its taps: what reduced motion shows
+    // in place of motion that would sweep the whole screen (the quarter turn). Nothing while a
+    // scene change is on its way.
+    static void Veil(double seconds);
+    static constexpr float kVeilFadeSeconds = 0.1f;
+    static constexpr float kVeilOpacity = 0.94f;
 
     // Whether a change waits for its moment, its fade or its scene.
     bool Changing() const {
@@ -56,12 +63,16 @@ private:
 
     void BuildOverlay();
     void SceneArrived();
+    // The veil's cover at game time `now`, 0..kVeilOpacity.
+    float VeilAt(double now) const;
     void Show(float opacity, bool blockTaps);
     static float FadeSeconds(float normal);
 
     Phase phase_ = Phase::Clear;
     float opacity_ = 0.0f;
     double notBefore_ = 0.0;
+    double veilStart_ = 0.0;
+    double veilEnd_ = 0.0;
     std::function<void()> change_;
     engine::Ref<engine::ScreenButton> backdrop_;
     engine::Ref<engine::ScreenButtonInput> blocker_;

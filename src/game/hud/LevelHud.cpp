@@ -9,9 +9,11 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/controls/ButtonObjectBase.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ScenesData.h"
 #include "game/hud/PauseMenu.h"
+#include "game/services/GameSettings.h"
 
 namespace game {
 
@@ -40,6 +42,9 @@ void LevelHud::Start() {
             title->text = TitleText(number, catalogue ? catalogue->GetLevelCount() : 0, listed);
         }
     }
+    ApplyContrast();
+    if (GameSettings* settings = GameSettings::instance())
+        settings->OnChanged.Attach(this, &LevelHud::ApplyContrast);
     engine::Ref<LevelHud> self(this);
     engine::Screen::SetBackAction([self] {
         if (self)
@@ -67,7 +72,15 @@ void LevelHud::LateUpdate() {
     }
 }
 
+void LevelHud::ApplyContrast() {
+    const bool on = GameSettings::HighContrast();
+    for (ButtonObjectBase* control : GetObject().GetWorld().FindAll<ButtonObjectBase>(true))
+        control->SetHighContrast(on);
+}
+
 void LevelHud::OnDestroy() {
+    if (GameSettings* settings = GameSettings::instance())
+        settings->OnChanged.DetachAll(this);
     engine::Screen::SetBackAction({});
     engine::Screen::SetFocusLostAction({});
 }

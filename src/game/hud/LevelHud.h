@@ -21,7 +21,9 @@ class PauseMenu;
 // too, so the game comes back paused as it was left. A level that has ended (its celebration,
 // its fall, a restart on its way) opens no menu. The title and the hint ("Title" and "Hint" under
 // this object) sit between the band's buttons; on a screen too narrow for that (a phone held
-// upright) the hint moves just under the band, across the screen. Main thread only.
+// upright) the hint moves just under the band, across the screen. It also keeps the level's
+// controls in the look the high-contrast setting asks for, from the start and at once when the
+// setting changes. Main thread only.
 class LevelHud : public engine::Component {
 public:
     // Reference pixels at each end of the top band that its buttons take.
@@ -48,6 +50,9 @@ public:
     void OnDestroy() override;
 
 private:
+    // Gives every control of the level the look the high-contrast setting asks for.
+    void ApplyContrast();
+
     engine::Ref<PauseMenu> menu_;
     engine::Ref<engine::ScreenLabel> title_;
     engine::Ref<engine::ScreenLabel> hint_;

@@ -15,6 +15,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/services/SoundManager.h"
 #include "sdk/analytics/Analytics.h"
 #include "toolkit/character/Character.h"
@@ -273,8 +274,8 @@ void CharacterSelect::ShowName(const std::string& name) {
 }
 
 void CharacterSelect::OpenLevelSelect() {
-    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(kLevelSelect); !status)
-        engine::Log::Error(status.Message());
+    // Through the fade; a scene that cannot be loaded is logged there.
+    SceneTransitions::LoadScene(kLevelSelect);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/menus/LevelGrid.h"
 #include "game/menus/LevelSelectButton.h"
@@ -83,9 +84,8 @@ void LevelSelect::CreateButtons() {
 
 void LevelSelect::OnClickCharacterButton() {
     PlayClick();
-    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene("CharacterSelect");
-        !status)
-        engine::Log::Error(status.Message());
+    // Through the fade; a scene that cannot be loaded is logged there.
+    SceneTransitions::LoadScene("CharacterSelect");
 }
 
 void LevelSelect::OnClickTestButton() {

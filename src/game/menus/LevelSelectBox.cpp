@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/services/SoundManager.h"
 
@@ -60,8 +61,8 @@ void LevelSelectBox::SetPressed(bool value) {
     if (SoundManager* sounds = SoundManager::instance())
         sounds->playSE(SoundManager::SoundIndex::ArrowButton);
     std::string scene = ScenesData::SceneName(levelNumber);
-    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(scene); !status)
-        engine::Log::Error(status.Message());
+    // Through the fade; a scene that cannot be loaded is logged there.
+    SceneTransitions::LoadScene(scene);
 }
 
 void LevelSelectBox::SetNumberText(int32_t number) {

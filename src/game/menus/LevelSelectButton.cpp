@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/services/SoundManager.h"
 
@@ -48,8 +49,8 @@ void LevelSelectButton::Click() {
 
 void LevelSelectButton::OnClick() {
     std::string scene = ScenesData::SceneName(LevelNumber);
-    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(scene); !status)
-        engine::Log::Error(status.Message());
+    // Through the fade; a scene that cannot be loaded is logged there.
+    SceneTransitions::LoadScene(scene);
 }
 
 void LevelSelectButton::SetButtonText(const std::string& text) {

@@ -22,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "game/flow/LevelTaps.h"
 #include "game/flow/Progress.h"
+#include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/menus/LevelGrid.h"
 #include "game/menus/LevelSelectBox.h"
@@ -183,8 +184,8 @@ engine::Routine LevelSelectManager::MoveButtons(MoveState direction) {
 
 void LevelSelectManager::OnClickCharacterButton() {
     PlayClick();
-    if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(kCharacterSelect); !status)
-        engine::Log::Error(status.Message());
+    // Through the fade; a scene that cannot be loaded is logged there.
+    SceneTransitions::LoadScene(kCharacterSelect);
 }
 
 void LevelSelectManager::OnClickTestButton() {

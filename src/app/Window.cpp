@@ -9,10 +9,12 @@
 namespace app {
 namespace {
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
 bool IsSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
+#endif
 
 void AskForContext(bool gles) {
     SDL_GL_ResetAttributes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/runtime/Engine.h"
@@ -30,17 +31,19 @@ void LevelHud::Start() {
     if (!level)
         if (engine::Object* manager = GetObject().GetWorld().Find("LevelManager"))
             level = manager->GetComponent<LevelManager>();
-    if (engine::Object* titleObject =
-            GetObject().GetWorld().FindPath(GetObject().Name() + "/Title")) {
-        auto* title = titleObject->GetComponent<engine::ScreenLabel>();
-        if (title && level) {
-            const ScenesData* catalogue = level->scenesData.get();
-            const int32_t number = level->LevelNumber();
-            bool listed = catalogue &&
-                          std::find(catalogue->LevelNumbers.begin(), catalogue->LevelNumbers.end(),
-                                    number) != catalogue->LevelNumbers.end();
-            title->text = TitleText(number, catalogue ? catalogue->GetLevelCount() : 0, listed);
-        }
+    auto childLabel = [this](const char* name) -> engine::ScreenLabel* {
+        engine::Transform* child = GetTransform().FindChild(name);
+        return child ? child->GetObject().GetComponent<engine::ScreenLabel>() : nullptr;
+    };
+    title_ = childLabel("Title");
+    hint_ = childLabel("Hint");
+    if (engine::ScreenLabel* title = title_.Get(); title && level) {
+        const ScenesData* catalogue = level->scenesData.get();
+        const int32_t number = level->LevelNumber();
+        bool listed =
+            catalogue && std::find(catalogue->LevelNumbers.begin(), catalogue->LevelNumbers.end(),
+                                   number) != catalogue->LevelNumbers.end();
+        title->text = TitleText(number, catalogue ? catalogue->GetLevelCount() : 0, listed);
     }
     ApplyContrast();
     if (GameSettings* settings = GameSettings::instance())
@@ -56,10 +59,28 @@ void LevelHud::Start() {
     });
 }
 
+float LevelHud::LayOutButtons(const engine::ScreenLayout& layout) {
+    float width = static_cast<float>(layout.ScreenSize().x) / layout.Scale();
+    // Each corner's buttons in the order they stand from the corner inwards (scene order).
+    float reach[2] = {0.0f, 0.0f};  // left, right: reference pixels taken from the edge
+    for (engine::Transform* child : GetTransform().Children()) {
+        auto* button = child->GetObject().GetComponent<engine::ScreenButton>();
+        if (!button || !button->IsActiveAndEnabled())
+            continue;
+        const bool right = button->anchor == engine::Anchor::TopRight;
+        if (!right && button->anchor != engine::Anchor::TopLeft)
+            continue;
+        float& taken = reach[right ? 1 : 0];
+        button->offset.x = taken + kGap;
+        taken = button->offset.x + button->RectIn(layout).width / layout.Scale();
+    }
+    return width - 2.0f * (std::max(reach[0], reach[1]) + kGap);
+}
+
 void LevelHud::LateUpdate() {
     engine::ScreenLayout layout = engine::ScreenLayout::Current();
     float width = static_cast<float>(layout.ScreenSize().x) / layout.Scale();
-    float middle = width - 2.0f * kButtonsReserve;
+    float middle = LayOutButtons(layout);
     bool wide = middle >= kNarrowestMiddle;
     if (engine::ScreenLabel* title = title_.Get()) {
         title->fontSize = wide ? 58.0f : 44.0f;

@@ -7,7 +7,8 @@
 
 namespace engine {
 class ScreenLabel;
-}
+class ScreenLayout;
+}  // namespace engine
 
 namespace game {
 
@@ -26,9 +27,9 @@ class PauseMenu;
 // setting changes. Main thread only.
 class LevelHud : public engine::Component {
 public:
-    // Reference pixels at each end of the top band that its buttons take.
-    static constexpr float kButtonsReserve = 350.0f;
-    // The narrowest room between them that keeps the hint beside the buttons, reference pixels.
+    // Reference pixels between the band's buttons, and between them and the text.
+    static constexpr float kGap = 22.0f;
+    // The narrowest room between the buttons that keeps the hint beside them, reference pixels.
     static constexpr float kNarrowestMiddle = 760.0f;
 
     // The level; looked up at start (the scene object "LevelManager").
@@ -52,6 +53,10 @@ public:
 private:
     // Gives every control of the level the look the high-contrast setting asks for.
     void ApplyContrast();
+    // Lines the band's buttons up from each corner, each as wide as the screen draws it (a
+    // thumb's minimum may make it wider than authored), and returns the room left between them,
+    // reference pixels.
+    float LayOutButtons(const engine::ScreenLayout& layout);
 
     engine::Ref<PauseMenu> menu_;
     engine::Ref<engine::ScreenLabel> title_;

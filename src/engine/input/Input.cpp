@@ -216,7 +216,10 @@ void Input::Apply(const PointerAction& action) {
             if (target && hit.object)
                 scenePressed.Raise(*target);
             // A listener may have destroyed what it was told of.
-            Send(pointer.pressed.Get(), &PointerHandler::OnPointerDown, MakeEvent(id, pointer));
+            PointerEvent event = MakeEvent(id, pointer);
+            Send(pointer.pressed.Get(), &PointerHandler::OnPointerDown, event);
+            Object* taken = pointer.pressed.Get();
+            pointerPressed.Raise(event, taken && !taken->IsDestroying() ? taken : nullptr);
             return;
         }
         case PointerAction::Kind::Move: {
@@ -226,6 +229,11 @@ void Input::Apply(const PointerAction& action) {
             pointer.position = action.position;
             pointer.inside = InsideScreen(action.position);
             UpdateHover(id, pointer);
+            // A hover handler may have ended the press; look the pointer up again.
+            auto held = pointers_.find(id);
+            if (held != pointers_.end() && held->second.down)
+                Send(held->second.pressed.Get(), &PointerHandler::OnPointerDrag,
+                     MakeEvent(id, held->second));
             return;
         }
         case PointerAction::Kind::Leave: {
@@ -247,6 +255,7 @@ void Input::Apply(const PointerAction& action) {
             PointerEvent event = MakeEvent(id, pointer);
             event.pressPosition = pointer.pressPosition;
             Send(target, &PointerHandler::OnPointerUp, event);
+            pointerReleased.Raise(event, target && !target->IsDestroying() ? target : nullptr);
             // A lifted finger is over nothing any more; the mouse stays where it is.
             auto again = pointers_.find(id);
             if (again == pointers_.end())

@@ -29,7 +29,8 @@ struct PointerEvent;
 // pointer actions; each frame, before Update, they are dispatched in the order they came:
 // screen controls take a pointer first, otherwise the picker (a ray from the main camera) finds
 // the nearest collider and the first object up its parent chain with a PointerHandler gets the
-// down. The up goes to whatever got the down, wherever the pointer is then; enter and exit follow
+// down. Moves of a held pointer go to whatever got its down as drags, and so does the up,
+// wherever the pointer is then; enter and exit follow
 // the object under each pointer, which is looked up again every frame so that objects moving
 // under a still pointer are noticed too. Pointer 0 is the mouse and hovers all the time; every
 // other pointer exists from its down to its up. A down or move outside the screen, or an up or
@@ -91,6 +92,10 @@ public:
     // controls), with the object whose handlers receive it, just before they do: the taps on a
     // level's own controls.
     Event<Object&> scenePressed;
+    // Raised after each pointer down and up has been handed out, with the object that got it
+    // (null when nothing took it), so that a game can record what was tapped and when.
+    Event<const PointerEvent&, Object*> pointerPressed;
+    Event<const PointerEvent&, Object*> pointerReleased;
 
 private:
     struct Pointer {

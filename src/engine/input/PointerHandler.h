@@ -17,6 +17,8 @@ public:
     virtual void OnPointerDown(const PointerEvent& /*event*/) {}
     // The pointer that went down on this object went up, wherever it is now.
     virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+    // The pointer that went down on this object moved while held, wherever it is now (drags).
+    virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
     // A pointer came over this object.
     virtual void OnPointerEnter(const PointerEvent& /*event*/) {}
     // A pointer that was over this object left it (or went up, for touches).

@@ -65,8 +65,15 @@ Status SceneManager::Request(const std::string& text, const std::string& file, s
     }
     // A later request in the same frame wins; the earlier one is dropped untouched.
     pending_.reset();
-    pending_ = PendingLoad{std::move(staged), std::move(name), index};
+    pending_ = PendingLoad{std::move(staged), std::move(name), index, Source{text, file, isText}};
     return {};
+}
+
+Status SceneManager::ReloadActiveScene() {
+    if (!activeSource_)
+        return Status::Error("no scene has been loaded yet");
+    Source source = *activeSource_;
+    return Request(source.text, source.file, activeName_, activeIndex_, source.isText);
 }
 
 void SceneManager::ApplyPendingLoad() {
@@ -77,6 +84,7 @@ void SceneManager::ApplyPendingLoad() {
     engine_.GetWorld().DestroySceneObjects();
     activeName_ = load.name;
     activeIndex_ = load.index;
+    activeSource_ = std::move(load.source);
     load.objects.Commit();
     sceneLoaded.Raise();
 }

@@ -25,8 +25,11 @@ public:
     Status LoadScene(int buildIndex);
     // Loads a scene file outside the build list (tools and tests); its name is the file's stem.
     Status LoadSceneFile(const std::string& file);
-    // Loads a scene from JSON text, named `name` (tests).
+    // Loads a scene from JSON text, named `name` (tests, levels made in the game).
     Status LoadSceneText(const std::string& text, const std::string& name);
+    // Asks for the scene playing now once more, from where it came (the build list, its file or
+    // its text); fails before the first load.
+    Status ReloadActiveScene();
 
     // The scene playing now ("" before the first load) and its build index (-1 outside the list).
     const std::string& ActiveSceneName() const { return activeName_; }
@@ -46,13 +49,21 @@ private:
     Status Request(const std::string& text, const std::string& file, std::string name, int index,
                    bool isText);
 
+    // Where a scene came from, so that it can be asked for again.
+    struct Source {
+        std::string text;
+        std::string file;
+        bool isText = false;
+    };
     struct PendingLoad {
         StagedObjects objects;
         std::string name;
         int index = -1;
+        Source source;
     };
     Engine& engine_;
     std::optional<PendingLoad> pending_;
+    std::optional<Source> activeSource_;
     std::string activeName_;
     int activeIndex_ = -1;
 };

@@ -2,8 +2,10 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Material.h"
 #include "game/flow/ButtonCallback.h"
 #include "game/flow/Gate.h"
+#include "game/flow/LevelCubes.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelMoments.h"
 #include "game/flow/PlaneSky.h"
@@ -30,6 +32,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
         .Field("fallEffect", &LevelMoments::fallEffect)
         .Field("cheerState", &LevelMoments::cheerState);
     registry.AddComponent<Gate>("Gate").Field("level", &Gate::level);
+    registry.AddComponent<LevelCubes>("LevelCubes").Field("material", &LevelCubes::material);
     registry.AddComponent<ResetPlane>("ResetPlane").Field("level", &ResetPlane::level);
     registry.AddComponent<PlaneSky>("PlaneSky").Field("level", &PlaneSky::level);
     registry.AddComponent<ButtonCallback>("ButtonCallback")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,11 +12,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/flow/CustomLevelPlay.h"
 #include "game/flow/LevelMoments.h"
 #include "game/flow/LevelTaps.h"
 #include "game/flow/Progress.h"
@@ -95,7 +98,11 @@ std::optional<int32_t> LevelManager::ParseLevelNumber(std::string_view sceneName
 
 void LevelManager::Start() {
     engine::Engine& engine = engine::Engine::Get();
-    if (std::optional<int32_t> parsed = ParseLevelNumber(engine.Scenes().ActiveSceneName()))
+    startTime_ = engine::Time::Now();
+    const CustomLevelPlay* custom = CustomLevelPlay::Find();
+    custom_ = custom && custom->Plays(engine.Scenes().ActiveSceneName());
+    if (std::optional<int32_t> parsed = ParseLevelNumber(engine.Scenes().ActiveSceneName());
+        parsed && !custom_)
         levelNumber = *parsed;
     engine::Log::Info("Level Number = " + std::to_string(levelNumber));
     // The platform's back action (Escape, the back gesture) leaves the level for the list.
@@ -168,6 +175,10 @@ void LevelManager::Goal() {
     ending_ = true;
     goalReached_ = true;
     OnGoalReached.Raise();
+    if (custom_) {
+        CustomGoal();
+        return;
+    }
     toolkit::GlobalVariables& globals = toolkit::GlobalVariables::Require();
     Progress::RecordGoal(levelNumber, scenesData.get());
     LevelTaps::RecordCompletion(levelNumber, taps_);
@@ -210,6 +221,25 @@ void LevelManager::LoadAfterGoal(std::shared_ptr<ScenesData> catalogue, int32_t 
         LoadScene(kLevelSelect);
 }
 
+void LevelManager::CustomGoal() {
+    // A level of the player's own is no step of the catalogue: nothing is saved or recorded.
+    const double seconds = engine::Time::Now() - startTime_;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    engine::Log::Info("Custom level goal: " + engine::Engine::Get().Scenes().ActiveSceneName() +
+                      " after " + text + " s");
+    std::function<void()> leave = [seconds] {
+        if (CustomLevelPlay* custom = CustomLevelPlay::Find())
+            custom->ReachedGoal(seconds);
+    };
+    if (LevelMoments* moments = LevelMoments::instance()) {
+        moments->CelebrateGoal(*this);
+        StartRoutine(LeaveAfter(LevelMoments::kCelebrationSeconds, std::move(leave)));
+        return;
+    }
+    SceneTransitions::Change(std::move(leave));
+}
+
 engine::Routine LevelManager::LeaveAfter(double seconds, std::function<void()> leave) {
     co_await engine::Seconds{seconds};
     SceneTransitions::Change(std::move(leave));
@@ -245,8 +275,8 @@ void LevelManager::Restart() {
     toolkit::GlobalVariables::Require().Set(kRetryCount, GetRetryCount() + 1);
     if (AdManager* ads = AdManager::instance())
         ads->ShowAd();
-    engine::SceneManager& scenes = engine::Engine::Get().Scenes();
-    if (engine::Status status = scenes.LoadScene(scenes.ActiveSceneIndex()); !status)
+    // From where the level came: the build list, a file, or a level made in the game.
+    if (engine::Status status = engine::Engine::Get().Scenes().ReloadActiveScene(); !status)
         engine::Log::Error(status.Message());
 }
 
@@ -267,6 +297,13 @@ void LevelManager::GoToLevelSelect() {
     if (Leaving())
         return;
     ending_ = true;
+    if (custom_) {
+        SceneTransitions::Change([] {
+            if (CustomLevelPlay* custom = CustomLevelPlay::Find())
+                custom->Leave();
+        });
+        return;
+    }
     SceneTransitions::LoadScene(kLevelSelect);
 }
 

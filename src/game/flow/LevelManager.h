@@ -53,8 +53,12 @@ public:
     // The last roster character fell out of the level: its moment (LevelMoments), then the
     // restart as ReloadScene does it.
     void LastCharacterFell(MyPlayerCharacter& character);
-    // Loads the level select after the fade; nothing is saved or counted.
+    // Loads the level select after the fade; nothing is saved or counted. A level of the
+    // player's own (CustomLevelPlay) goes back to whoever started it instead.
     void GoToLevelSelect();
+    // Whether this level is played from outside the catalogue (CustomLevelPlay): its goal saves
+    // nothing and hands over to whoever started it. Known from start.
+    bool Custom() const { return custom_; }
     // Whether the level has ended (a goal, a restart or a way out is under way): it ends once.
     bool Leaving() const;
     // Whether this level's goal has been reached (its celebration may still be on).
@@ -85,6 +89,8 @@ private:
     static void LoadAfterGoal(std::shared_ptr<ScenesData> catalogue, int32_t number);
     // The restart's own steps: the retry counted, the advert asked for, the scene reloaded.
     void Restart();
+    // The goal of a custom level: its line, the celebration, then its handler.
+    void CustomGoal();
     // Waits `seconds` of game time for a moment to play, then fades out and runs `leave`.
     engine::Routine LeaveAfter(double seconds, std::function<void()> leave);
     // A finger went down on an object of the level.
@@ -94,6 +100,9 @@ private:
     int32_t taps_ = 0;
     bool ending_ = false;
     bool goalReached_ = false;
+    bool custom_ = false;
+    // Game time at start, seconds.
+    double startTime_ = 0.0;
 };
 
 }  // namespace game

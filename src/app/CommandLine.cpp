@@ -46,6 +46,9 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
         } else if (args[0] == "validate") {
             out.mode = CommandLine::Mode::Validate;
             i = 1;
+        } else if (args[0] == "edit") {
+            out.mode = CommandLine::Mode::Edit;
+            i = 1;
         }
     }
     for (; i < args.size(); ++i) {
@@ -60,6 +63,21 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
         }
         if (flag == "--log-frames") {
             out.logFrameNumbers = true;
+            continue;
+        }
+        if (flag == "--json" && out.mode == CommandLine::Mode::Validate) {
+            out.jsonReport = true;
+            continue;
+        }
+        // The level an edit or a validation is about comes first, without a flag.
+        if (flag.rfind("--", 0) != 0 && out.mode == CommandLine::Mode::Edit &&
+            out.editLevel.empty()) {
+            out.editLevel = flag;
+            continue;
+        }
+        if (flag.rfind("--", 0) != 0 && out.mode == CommandLine::Mode::Validate &&
+            out.levelFile.empty()) {
+            out.levelFile = flag;
             continue;
         }
         if (flag.rfind("--", 0) != 0)
@@ -114,6 +132,12 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
             if (!ParseDouble(value, real) || !(std::fabs(real) <= 1e9))
                 return Bad(flag, "a number of seconds", value);
             out.clockOffsetSeconds = real;
+        } else if (flag == "--out" && out.mode == CommandLine::Mode::Edit) {
+            out.outFile = value;
+        } else if (flag == "--solution" && out.mode == CommandLine::Mode::Validate) {
+            out.solutionFile = value;
+        } else if (flag == "--name" && out.mode == CommandLine::Mode::Validate) {
+            out.levelName = value;
         } else if (flag == "--size") {
             if (!ParseSize(value, out.screenshotWidth, out.screenshotHeight))
                 return Bad(flag, "a size like 1170x540", value);
@@ -127,6 +151,17 @@ engine::Status ParseCommandLine(const std::vector<std::string>& args, CommandLin
         if (out.frames && out.seconds)
             return engine::Status::Error("run: give --frames or --seconds, not both");
     }
+    if (out.mode == CommandLine::Mode::Edit) {
+        if (out.editLevel.empty())
+            return engine::Status::Error("edit: NAME|FILE is required");
+        if (out.frames && out.seconds)
+            return engine::Status::Error("edit: give --frames or --seconds, not both");
+        if (out.headless && out.inputFile.empty())
+            return engine::Status::Error("edit --headless: --input FILE is required");
+    }
+    if (out.mode == CommandLine::Mode::Validate && out.levelFile.empty() &&
+        (!out.solutionFile.empty() || !out.levelName.empty()))
+        return engine::Status::Error("validate: --solution and --name need a level FILE");
     return {};
 }
 
@@ -139,8 +174,15 @@ usage:
   quarterturn run --headless --scene NAME|FILE [--frames N | --seconds S] [--input FILE]
                   [--log FILE] [--dump-state FILE] [--size WxH] [--screenshot FILE]
       runs a scene without a window: a deterministic frame sequence
-  quarterturn validate
-      loads every scene and template and replays every level's solution
+  quarterturn validate [FILE [--solution FILE] [--name NAME] [--json]]
+      loads every scene and template and replays every level's solution; with a level
+      FILE, proves that one level fair (its solution: FILE's NAME.solution.json unless given)
+  quarterturn edit NAME|FILE [--out FILE] [--window WxH]
+      opens the level editor on a level of the game, one of your own levels or a scene file
+      (a new level when there is none); saving writes it back, or to --out
+  quarterturn edit NAME|FILE --headless --input FILE [--out FILE] [--seconds S] [--size WxH]
+      drives the editor with an input file (taps on the palette and the level) and writes
+      the level (and its solution, when it has one) on exit
 
 common flags:
   --assets DIR     the assets folder (default: the game's own)

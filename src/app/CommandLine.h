@@ -12,7 +12,7 @@ namespace app {
 
 // What the command line asked for. DESIGN.md section 12 lists the flags.
 struct CommandLine {
-    enum class Mode { Play, Run, Validate, Help };
+    enum class Mode { Play, Run, Validate, Edit, Help };
     Mode mode = Mode::Play;
 
     // Common to every mode.
@@ -44,6 +44,18 @@ struct CommandLine {
     // with or without a screenshot of it.
     int screenshotWidth = 1170;
     int screenshotHeight = 540;
+
+    // Edit: the level (a name of the build list, of the player's own levels, or a scene file)
+    // and where saving writes it (empty: back where it came from).
+    std::string editLevel;
+    std::string outFile;
+
+    // Validate: one level file to prove fair instead of the whole build list, its solution
+    // (empty: NAME.solution.json beside it), the name it plays under, and JSON lines on stdout.
+    std::string levelFile;
+    std::string solutionFile;
+    std::string levelName;
+    bool jsonReport = false;
 };
 
 // Reads the arguments after the program name. A bad flag or value gives one message naming it.

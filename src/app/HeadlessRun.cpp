@@ -31,15 +31,6 @@ engine::Status LoadSceneArgument(engine::Engine& engine, const std::string& scen
     return FinishBoot(engine);
 }
 
-int FramesToRun(const CommandLine& commandLine) {
-    if (commandLine.frames)
-        return *commandLine.frames;
-    if (commandLine.seconds)
-        return static_cast<int>(
-            std::ceil(*commandLine.seconds * engine::Time::TargetFrameRate() - 1e-9));
-    return 1;
-}
-
 bool WriteText(const std::string& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -48,6 +39,15 @@ bool WriteText(const std::string& file, const std::string& text) {
 }
 
 }  // namespace
+
+int FramesToRun(const CommandLine& commandLine) {
+    if (commandLine.frames)
+        return *commandLine.frames;
+    if (commandLine.seconds)
+        return static_cast<int>(
+            std::ceil(*commandLine.seconds * engine::Time::TargetFrameRate() - 1e-9));
+    return 1;
+}
 
 std::string AssetsDirOf(const CommandLine& commandLine) {
     if (!commandLine.assetsDir.empty())
@@ -78,7 +78,7 @@ int BadInput(const std::string& message) {
     return 2;
 }
 
-int RunScene(const CommandLine& given) {
+int RunScene(const CommandLine& given, const HeadlessHooks& hooks) {
     if (!given.logFile.empty() && !engine::Log::SetFile(given.logFile, given.logFrameNumbers))
         return BadInput("--log: cannot write " + given.logFile);
     // A headless run is a test or a level author's check: it plays on a save of its own unless
@@ -102,6 +102,9 @@ int RunScene(const CommandLine& given) {
     engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
     if (renderer)
         renderer->SetScreenSize(commandLine.screenshotWidth, commandLine.screenshotHeight);
+    if (hooks.prepare)
+        if (engine::Status status = hooks.prepare(engine); !status)
+            return BadInput(status.Message());
     if (engine::Status status = LoadSceneArgument(engine, commandLine.scene); !status)
         return BadInput(status.Message());
 
@@ -120,7 +123,11 @@ int RunScene(const CommandLine& given) {
         engine.GetSubsystem<engine::Input>()->Play(std::move(script));
     }
 
-    engine.RunHeadlessFrames(FramesToRun(commandLine));
+    if (hooks.run)
+        hooks.run(engine);
+    else
+        engine.RunHeadlessFrames(FramesToRun(commandLine));
+    const int exitCode = hooks.finish ? hooks.finish(engine) : 0;
 
     if (!commandLine.screenshotFile.empty()) {
         if (engine::Status status = renderer->Screenshot(commandLine.screenshotFile); !status)
@@ -131,7 +138,7 @@ int RunScene(const CommandLine& given) {
         !WriteText(commandLine.dumpStateFile, engine::DumpStateText(engine)))
         return BadInput("--dump-state: cannot write " + commandLine.dumpStateFile);
     engine::Log::SetFile({});
-    return 0;
+    return exitCode;
 }
 
 }  // namespace app

@@ -64,8 +64,9 @@ LevelReplay ReplayRun(const std::string& assetsDir, const LevelFairness::Run& ru
     LevelReplay failed;
     failed.scene = run.scene;
     engine::InputScript script;
-    if (engine::Status status = engine::InputScript::LoadJson(
-            run.events, "assets/solutions/" + run.scene + ".json", script);
+    std::string shownAs = run.solutionShownAs.empty() ? "assets/solutions/" + run.scene + ".json"
+                                                      : run.solutionShownAs;
+    if (engine::Status status = engine::InputScript::LoadJson(run.events, shownAs, script);
         !status) {
         failed.problem = status.Message();
         return failed;
@@ -79,6 +80,7 @@ LevelReplay ReplayRun(const std::string& assetsDir, const LevelFairness::Run& ru
     options.screenWidth = run.shape.width;
     options.screenHeight = run.shape.height;
     options.checkControls = run.checkControls;
+    options.sceneFile = run.sceneFile;
     return ReplayLevel(assetsDir, dataDir.Path(), run.scene, script, options);
 }
 
@@ -229,15 +231,20 @@ std::vector<LevelFairness::Run> LevelFairness::Plan(const std::string& scene,
                                                     const nlohmann::json& events) {
     std::vector<Run> runs;
     for (const Shape& shape : Shapes())
-        runs.push_back({scene, ShapeLabel(shape), events, shape, true});
+        runs.push_back({scene, ShapeLabel(shape), events, shape, true, {}, {}});
     const Shape& reference = Shapes().front();
     std::vector<Tap> taps = Taps(events);
     for (size_t tap = 0; tap < taps.size(); ++tap) {
         std::string name = "tap " + std::to_string(tap + 1) + " (" + taps[tap].what + " at " +
                            Seconds(taps[tap].time) + ")";
         for (double shift : TapShifts())
-            runs.push_back({scene, name + " " + ShiftLabel(shift),
-                            ShiftTap(events, taps, tap, shift), reference, false});
+            runs.push_back({scene,
+                            name + " " + ShiftLabel(shift),
+                            ShiftTap(events, taps, tap, shift),
+                            reference,
+                            false,
+                            {},
+                            {}});
     }
     return runs;
 }

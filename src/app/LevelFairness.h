@@ -48,6 +48,10 @@ public:
         Shape shape;
         // Whether the controls must be fair to see and tap (shape runs).
         bool checkControls = false;
+        // A scene file played in place of the build list's `scene` (ReplayOptions::sceneFile),
+        // and how messages name the solution.
+        std::string sceneFile;
+        std::string solutionShownAs;
     };
 
     // 4:3, 16:9, 19.5:9 (the reference phone, first), 21:9 and portrait 9:19.5.

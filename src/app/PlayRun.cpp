@@ -34,7 +34,8 @@ void PressBack() {
         engine::Screen::Back();
 }
 
-int PlayInWindow(const CommandLine& commandLine) {
+int PlayInWindow(const CommandLine& commandLine,
+                 const std::function<engine::Status(engine::Engine&)>& prepare) {
     // Before anything is loaded or logged: the one line is all a player without a screen needs.
     if (std::string reason = Window::NoDisplayReason(); !reason.empty())
         return BadInput(reason);
@@ -49,6 +50,9 @@ int PlayInWindow(const CommandLine& commandLine) {
         return BadInput(engine->ProjectError());
     if (engine::Status status = InstallGameLayers(*engine, commandLine, false); !status)
         return BadInput(status.Message());
+    if (prepare)
+        if (engine::Status status = prepare(*engine); !status)
+            return BadInput(status.Message());
     if (engine::Status status = LoadFirstScene(*engine, commandLine); !status)
         return BadInput(status.Message());
     engine->Scenes().ApplyPendingLoad();

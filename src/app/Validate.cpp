@@ -23,6 +23,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "game/controls/ButtonObjectBase.h"
+#include "game/flow/CustomLevelPlay.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -74,6 +75,20 @@ std::string PressedControlProblem(engine::Engine& engine, const engine::InputScr
                    Seconds(event.time);
     }
     return {};
+}
+
+// The scene a replay plays: the build list's, or a level file played as a level of the
+// player's own under that name.
+engine::Status LoadReplayedScene(engine::Engine& engine, const std::string& scene,
+                                 const std::string& sceneFile) {
+    if (sceneFile.empty())
+        return engine.Scenes().LoadScene(scene);
+    std::string text, error;
+    if (engine::RegularFile::Read(sceneFile, text, error) != engine::RegularFile::Outcome::Read)
+        return engine::Status::Error(error);
+    std::string name = game::CustomLevelPlay::SceneNameFor(scene);
+    game::CustomLevelPlay::Require().Begin(name, {});
+    return engine.Scenes().LoadSceneText(text, name);
 }
 
 // Reads a solution both as its events and as a script, so a bad file is told as a script's
@@ -211,7 +226,7 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
     engine::Engine& engine = validation.engine;
     if (engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>())
         renderer->SetScreenSize(options.screenWidth, options.screenHeight);
-    if (engine::Status status = engine.Scenes().LoadScene(scene); !status) {
+    if (engine::Status status = LoadReplayedScene(engine, scene, options.sceneFile); !status) {
         replay.problem = status.Message();
         return replay;
     }
@@ -226,7 +241,8 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
         constexpr std::string_view kTaps = "Level taps = ";
         if (line.starts_with(kTaps))
             taps = std::atoi(std::string(line.substr(kTaps.size())).c_str());
-        if (line.starts_with("CustomData: levelNumber = "))
+        if (line.starts_with("CustomData: levelNumber = ") ||
+            line.starts_with("Custom level goal: "))
             goal = true;
     });
     engine.Scenes().sceneLoaded.AttachFunction(&replay, 0,
@@ -315,6 +331,128 @@ int Validate(const CommandLine& commandLine) {
         "goal\n",
         levels.size());
     return 0;
+}
+
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The object a failure is about: the control it names, or the target of the tap it moved.
+std::string FailurePath(const std::string& label, const std::string& problem) {
+    for (const std::string* text : {&problem, &label}) {
+        if (size_t at = text->find("control "); at != std::string::npos) {
+            size_t begin = at + 8, end = text->find(' ', begin);
+            return text->substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        }
+    }
+    if (label.starts_with("tap "))
+        if (size_t open = label.find('('), at = label.find(" at ");
+            open != std::string::npos && at != std::string::npos && at > open)
+            return label.substr(open + 1, at - open - 1);
+    return {};
+}
+
+void Report(bool json, const std::string& text, const std::string& path) {
+    if (json)
+        std::printf("%s\n", nlohmann::json({{"problem", text}, {"path", path}}).dump().c_str());
+    else
+        std::fprintf(stderr, "quarterturn: %s\n", text.c_str());
+}
+
+}  // namespace
+
+int ValidateLevelFile(const CommandLine& commandLine) {
+    std::string assetsDir = AssetsDirOf(commandLine);
+    if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
+        return BadInput(status.Message());
+    const fs::path sceneFile(commandLine.levelFile);
+    if (engine::RegularFile::KindOf(sceneFile.string()) != engine::RegularFile::Kind::Regular)
+        return BadInput(commandLine.levelFile + ": no level file there");
+    const std::string name =
+        commandLine.levelName.empty() ? sceneFile.stem().string() : commandLine.levelName;
+    const std::string solutionFile =
+        commandLine.solutionFile.empty()
+            ? (sceneFile.parent_path() / (sceneFile.stem().string() + ".solution.json")).string()
+            : commandLine.solutionFile;
+    engine::Project project;
+    if (std::string error = project.LoadFile((fs::path(assetsDir) / "project.json").string());
+        !error.empty())
+        return BadInput(error);
+    // A level of the build list plays from there, as the game plays it; any other file as one
+    // of the player's own.
+    const bool custom = !project.SceneIndex(name).has_value();
+
+    std::vector<std::string> problems;
+    nlohmann::json events;
+    engine::InputScript script;
+    std::vector<LevelFairness::Run> runs;
+    if (engine::RegularFile::KindOf(solutionFile) == engine::RegularFile::Kind::Missing) {
+        problems.push_back(name + ": no solution at " + solutionFile);
+    } else if (engine::Status status = LoadSolution(solutionFile, solutionFile, events, script);
+               !status) {
+        problems.push_back(status.Message());
+    } else {
+        runs = LevelFairness::Plan(name, events);
+        for (LevelFairness::Run& run : runs) {
+            run.solutionShownAs = solutionFile;
+            if (custom)
+                run.sceneFile = sceneFile.string();
+        }
+    }
+    const bool json = commandLine.jsonReport;
+    std::vector<LevelReplay> outcomes =
+        LevelFairness::Replay(assetsDir, runs, LevelFairness::DefaultWorkers());
+    {
+        TemporaryFolder scratch;
+        if (engine::Status status = scratch.Make("quarterturn-validate"); !status)
+            return BadInput(status.Message());
+        ValidationEngine validation(assetsDir, scratch.Path());
+        if (!validation.installed)
+            return BadInput(validation.installed.Message());
+        engine::SceneLoader loader(validation.engine.GetWorld(), validation.engine.Registry(),
+                                   validation.engine.Assets(), validation.engine.GetProject());
+        engine::StagedObjects staged;
+        if (engine::Status status = loader.StageFile(sceneFile.string(), staged); !status)
+            problems.push_back(status.Message());
+    }
+    for (const std::string& problem : problems)
+        Report(json, problem, {});
+    double goal = 0.0;
+    int failed = 0;
+    for (size_t index = 0; index < runs.size(); ++index) {
+        if (index == 0) {
+            goal = outcomes[index].seconds;
+            // As for the shipped levels: every tap of the solution must land on a control.
+            const int taps = static_cast<int>(LevelFairness::Taps(runs[index].events).size());
+            if (outcomes[index].reachedGoal && outcomes[index].taps != taps) {
+                ++failed;
+                Report(json,
+                       name + ": the level counted " + std::to_string(outcomes[index].taps) +
+                           " of its solution's " + std::to_string(taps) +
+                           " taps; every press must land on a control",
+                       {});
+            }
+        }
+        if (outcomes[index].reachedGoal)
+            continue;
+        ++failed;
+        Report(json, runs[index].label + ": " + outcomes[index].problem,
+               FailurePath(runs[index].label, outcomes[index].problem));
+    }
+    const bool proved = problems.empty() && failed == 0;
+    if (json) {
+        std::printf("%s\n",
+                    nlohmann::json({{"proved", proved}, {"goalSeconds", goal}}).dump().c_str());
+    } else if (proved) {
+        std::printf(
+            "%s: goal at %.2f s; fair on %zu screen shapes and to every tap %.1f s early "
+            "or late (%zu replays)\n",
+            name.c_str(), goal, LevelFairness::Shapes().size(), LevelFairness::TapShifts().back(),
+            runs.size());
+    }
+    std::fflush(stdout);
+    return proved ? 0 : 1;
 }
 
 }  // namespace app

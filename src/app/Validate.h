@@ -38,6 +38,9 @@ struct ReplayOptions {
     bool checkControls = false;
     // How long after the script's last event the replay waits for the goal, seconds.
     double graceSeconds = 15.0;
+    // A scene file to play in place of the build list's `scene`: a level of the player's own,
+    // played as the game plays those (game::CustomLevelPlay) under the name `scene`.
+    std::string sceneFile;
 };
 
 // Plays `scene` headless with `script` (fresh globals and profile in `dataDir`) until the level
@@ -57,5 +60,13 @@ LevelReplay ReplayLevel(const std::string& assetsDir, const std::string& dataDir
 // control in view). Exit 0, or 1 with one line per failure on stderr naming the level, the tap
 // and the shape.
 int Validate(const CommandLine& commandLine);
+
+// `quarterturn validate FILE`: proves one level file fair as validate proves the shipped ones
+// (its scene loads; its solution, FILE's NAME.solution.json unless --solution names another,
+// reaches the goal on every shape and with every tap moved). A level of the build list (--name
+// naming one) plays from the build list; any other plays as a level of the player's own. With
+// --json every problem is a line {"problem": TEXT, "path": OBJECT} and the last line is
+// {"proved": BOOL, "goalSeconds": S}. Exit 0 when proved, 1 when a check failed, 2 on bad input.
+int ValidateLevelFile(const CommandLine& commandLine);
 
 }  // namespace app

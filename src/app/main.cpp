@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/EditRun.h"
 #include "app/HeadlessRun.h"
 #include "app/PlayRun.h"
 #include "app/Validate.h"
@@ -24,7 +25,10 @@ int main(int argc, char** argv) {
         case app::CommandLine::Mode::Play:
             return app::PlayInWindow(commandLine);
         case app::CommandLine::Mode::Validate:
-            return app::Validate(commandLine);
+            return commandLine.levelFile.empty() ? app::Validate(commandLine)
+                                                 : app::ValidateLevelFile(commandLine);
+        case app::CommandLine::Mode::Edit:
+            return app::EditLevel(commandLine);
     }
     return 0;
 }

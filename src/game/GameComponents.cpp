@@ -7,6 +7,7 @@
 #include "game/camera/CameraComponents.h"
 #include "game/commands/MovementManager.h"
 #include "game/controls/ButtonObjectComponents.h"
+#include "game/editor/EditorComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/ScenesData.h"
 #include "game/hud/HudComponents.h"
@@ -60,6 +61,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterButtonObjectComponents(registry);
     RegisterHudComponents(registry);
     RegisterMenuComponents(registry);
+    RegisterEditorComponents(registry);
 }
 
 }  // namespace game

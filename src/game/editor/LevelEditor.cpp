@@ -264,23 +264,45 @@ void LevelEditor::EraseAt(Cell cell) {
     Changed();
 }
 
+namespace {
+
+// The cells a straight stroke from `from` to `to` passes through, `from` left out, so that a
+// fast finger leaves no gaps.
+std::vector<Cell> StrokeCells(Cell from, Cell to) {
+    std::vector<Cell> cells;
+    int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    for (int step = 1; step <= steps; ++step) {
+        float t = static_cast<float>(step) / static_cast<float>(steps);
+        Cell cell{static_cast<int>(std::lround(static_cast<float>(from.x) +
+                                               t * static_cast<float>(to.x - from.x))),
+                  static_cast<int>(std::lround(static_cast<float>(from.y) +
+                                               t * static_cast<float>(to.y - from.y)))};
+        if (cells.empty() || cells.back() != cell)
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+}  // namespace
+
 void LevelEditor::PointerDrag(const GridPoint& at) {
     const Cell cell = Cell::At(at.play);
     switch (gesture_) {
         case Gesture::Paint:
-            if (cell != lastCell_)
-                PaintAt(cell);
+            for (Cell passed : StrokeCells(lastCell_, cell))
+                PaintAt(passed);
             break;
         case Gesture::PendingCubeRemoval:
             if (cell == downCell_)
                 break;
             gesture_ = Gesture::Erase;
             EraseAt(downCell_);
-            EraseAt(cell);
+            for (Cell passed : StrokeCells(downCell_, cell))
+                EraseAt(passed);
             break;
         case Gesture::Erase:
-            if (cell != lastCell_)
-                EraseAt(cell);
+            for (Cell passed : StrokeCells(lastCell_, cell))
+                EraseAt(passed);
             break;
         case Gesture::PendingPieceRemoval:
         case Gesture::MovePiece:
@@ -507,6 +529,17 @@ void LevelEditor::CancelGesture() {
         Changed();
     }
     Commit(gestureLabel_);
+}
+
+void LevelEditor::AbortGesture() {
+    if (gesture_ == Gesture::None)
+        return;
+    gesture_ = Gesture::None;
+    if (document_.Scene() != history_.Current()) {
+        (void)document_.Load(history_.Current(), "the level");
+        Changed();
+        Select(selected_);
+    }
 }
 
 void LevelEditor::Commit(std::string label) {

@@ -60,6 +60,8 @@ public:
     void LongPress(const GridPoint& at);
     // Ends a gesture that will never see its up (the screen went away), keeping what it did.
     void CancelGesture();
+    // Ends a gesture and takes back everything it did (a second finger came down to pan).
+    void AbortGesture();
     bool InGesture() const { return gesture_ != Gesture::None; }
 
     // The selected piece's path, or empty.

@@ -226,6 +226,7 @@ void LevelManager::CustomGoal() {
     const double seconds = engine::Time::Now() - startTime_;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
+    engine::Log::Info("Level taps = " + std::to_string(taps_));
     engine::Log::Info("Custom level goal: " + engine::Engine::Get().Scenes().ActiveSceneName() +
                       " after " + text + " s");
     std::function<void()> leave = [seconds] {

@@ -9,11 +9,13 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/editor/EditorView.h"
 #include "game/editor/PieceCatalogue.h"
 #include "game/editor/Placement.h"
-#include "game/services/SoundManager.h"
+#include "game/editor/ScreenUi.h"
 
 namespace game {
 namespace {
@@ -22,39 +24,7 @@ const glm::vec4 kPlain{0.98f, 0.97f, 0.94f, 0.94f};
 const glm::vec4 kLit{1.0f, 0.8f, 0.35f, 0.98f};
 const glm::vec4 kMessage{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kProblem{1.0f, 0.62f, 0.55f, 1.0f};
-constexpr float kToolFont = 38.0f;
 constexpr size_t kMessageColumns = 72;
-constexpr size_t kDialogColumns = 46;
-
-// Breaks text into lines of at most `columns` characters at spaces (UTF-8 symbols count as
-// several, which only makes lines shorter).
-std::string Wrapped(const std::string& text, size_t columns) {
-    std::string out;
-    size_t lineStart = 0;
-    size_t lastSpace = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        out += c;
-        if (c == '\n') {
-            lineStart = out.size();
-            lastSpace = std::string::npos;
-            continue;
-        }
-        if (c == ' ')
-            lastSpace = out.size() - 1;
-        if (out.size() - lineStart > columns && lastSpace != std::string::npos) {
-            out[lastSpace] = '\n';
-            lineStart = lastSpace + 1;
-            lastSpace = std::string::npos;
-        }
-    }
-    return out;
-}
-
-void Click() {
-    if (SoundManager* sounds = SoundManager::instance())
-        sounds->playSE(SoundManager::SoundIndex::UIButton);
-}
 
 LevelEditor* Editor() {
     EditorSession* session = EditorSession::Find();
@@ -67,20 +37,8 @@ engine::Object& EditorScreen::MakeButton(engine::Object& parent, const std::stri
                                          const std::string& text, engine::Anchor anchor,
                                          glm::vec2 offset, std::function<void()> click,
                                          int sortOrder, glm::vec2 size) {
-    engine::Object& object = GetObject().GetWorld().CreateObject(name, &parent.GetTransform());
-    auto& look = object.AddComponent<engine::ScreenButton>();
-    look.anchor = anchor;
-    look.offset = offset;
-    look.size = size;
-    look.text = text;
-    look.fontSize = text.find('\n') != std::string::npos ? kToolFont : 0.0f;
-    look.sortOrder = sortOrder;
-    auto& input = object.AddComponent<engine::ScreenButtonInput>();
-    input.onClick.Bind(*this, name, [click](engine::Component&) {
-        Click();
-        click();
-    });
-    return object;
+    return ScreenUi::Button(*this, parent, name, text, anchor, offset, size, std::move(click),
+                            sortOrder);
 }
 
 void EditorScreen::Start() {
@@ -114,6 +72,32 @@ void EditorScreen::Start() {
     Refresh();
 }
 
+void EditorScreen::Layout() {
+    const engine::ScreenLayout layout = engine::ScreenLayout::Current();
+    const float scale = std::max(layout.Scale(), 1e-3f);
+    // What a thumb needs, in reference pixels of this screen.
+    const float least = layout.MinimumTouchPixels() / scale;
+    const float height = std::max(kButtonSize, least);
+    const float width = std::max(kToolWidth, least);
+    const float step = height + 8.0f;
+    const float screenHeight = static_cast<float>(layout.ScreenSize().y) / scale;
+    const int rows = std::max(1, static_cast<int>((screenHeight - kMargin) / step));
+    // Filled a row at a time, in pairs as on the reference phone, or wider when the rows run out.
+    const int across = std::max(2, (static_cast<int>(palette_.size()) + rows - 1) / rows);
+    for (size_t index = 0; index < palette_.size(); ++index) {
+        if (!palette_[index])
+            continue;
+        palette_[index]->offset = {kMargin + (width + 8.0f) * static_cast<float>(index % across),
+                                   kMargin + step * static_cast<float>(index / across)};
+    }
+    for (size_t index = 0; index < actions_.size(); ++index)
+        if (actions_[index])
+            actions_[index]->offset = {kMargin, kMargin + step * static_cast<float>(index)};
+    if (auto* view = GetObject().GetComponent<EditorView>())
+        view->SetCoveredSides(kMargin + static_cast<float>(across) * (width + 8.0f),
+                              kMargin + std::max(kButtonSize, least) + 8.0f);
+}
+
 void EditorScreen::OnDestroy() {
     engine::Screen::SetBackAction({});
 }
@@ -132,14 +116,18 @@ void EditorScreen::BuildPalette(engine::Object& root) {
                              std::string(info.symbol) + "\n" + std::string(info.label), info.kind});
     for (size_t index = 0; index < tools.size(); ++index) {
         const Tool& tool = tools[index];
-        glm::vec2 offset(kMargin + kButtonStep * static_cast<float>(index % 2),
+        glm::vec2 offset(kMargin + (kToolWidth + 8.0f) * static_cast<float>(index % 2),
                          kMargin + kButtonStep * static_cast<float>(index / 2));
         std::optional<PieceKind> kind = tool.kind;
         engine::Object& button =
-            MakeButton(palette, tool.id, tool.text, engine::Anchor::TopLeft, offset, [kind] {
-                if (LevelEditor* editor = Editor())
-                    editor->SetTool(kind);
-            });
+            MakeButton(palette, tool.id, tool.text, engine::Anchor::TopLeft, offset,
+                       [kind] {
+                           if (LevelEditor* editor = Editor())
+                               editor->SetTool(kind);
+                       },
+                       0, {kToolWidth, kButtonSize});
+        button.GetComponent<engine::ScreenButton>()->fontSize = kToolFont;
+        palette_.emplace_back(button.GetComponent<engine::ScreenButton>());
         buttons_.push_back({button.GetComponent<engine::ScreenButton>(),
                             {},
                             [kind] { return Editor() && Editor()->Tool() == kind; },
@@ -170,6 +158,7 @@ void EditorScreen::BuildActions(engine::Object& root) {
         engine::Object& button =
             MakeButton(actions, action.id, action.text, engine::Anchor::TopRight,
                        {kMargin, kMargin + kButtonStep * static_cast<float>(index)}, action.click);
+        actions_.emplace_back(button.GetComponent<engine::ScreenButton>());
         buttons_.push_back({button.GetComponent<engine::ScreenButton>(), {}, {}, action.usable});
     }
 }
@@ -243,47 +232,15 @@ void EditorScreen::OpenDialog(
     const std::string& text,
     const std::vector<std::pair<std::string, std::function<void()>>>& choices) {
     CloseDialog();
-    engine::World& world = GetObject().GetWorld();
-    engine::Object& dialog = world.CreateObject("Dialog", &root_->GetTransform());
-    dialog_ = &dialog;
-    // Over everything: taps outside the dialog go nowhere.
-    auto& shade = dialog.AddComponent<engine::ScreenButton>();
-    shade.anchor = engine::Anchor::Center;
-    shade.size = {6000.0f, 6000.0f};
-    shade.color = {0.05f, 0.07f, 0.12f, 0.55f};
-    shade.cornerRadius = 0.0f;
-    shade.interactable = false;
-    shade.sortOrder = kDialogOrder;
-    dialog.AddComponent<engine::ScreenButtonInput>();
-    engine::Object& panel = world.CreateObject("Text", &dialog.GetTransform());
-    auto& words = panel.AddComponent<engine::ScreenButton>();
-    words.anchor = engine::Anchor::Center;
-    words.offset = {0.0f, 90.0f};
-    words.size = {1360.0f, 420.0f};
-    words.text = Wrapped(text, kDialogColumns);
-    words.fontSize = 48.0f;
-    words.bold = false;
-    words.cornerRadius = 0.08f;
-    words.sortOrder = kDialogOrder + 1;
-    static const std::map<std::string, std::string> kLabels = {
+    static const std::map<std::string, std::string> kWords = {
         {"keep", "Keep it"}, {"drop", "Not now"}, {"save", "Save"},
         {"leave", "Leave"},  {"stay", "Stay"},    {"ok", "OK"}};
-    const float width = 400.0f, step = 440.0f;
-    for (size_t index = 0; index < choices.size(); ++index) {
-        float x =
-            (static_cast<float>(index) - static_cast<float>(choices.size() - 1) * 0.5f) * step;
-        std::function<void()> choice = choices[index].second;
-        auto found = kLabels.find(choices[index].first);
-        MakeButton(dialog, choices[index].first,
-                   found == kLabels.end() ? choices[index].first : found->second,
-                   engine::Anchor::Center, {x, -230.0f},
-                   [this, choice] {
-                       CloseDialog();
-                       if (choice)
-                           choice();
-                   },
-                   kDialogOrder + 2, {width, 150.0f});
+    std::vector<ScreenUi::Choice> list;
+    for (const auto& [id, run] : choices) {
+        auto word = kWords.find(id);
+        list.push_back({id, word == kWords.end() ? id : word->second, run});
     }
+    dialog_ = &ScreenUi::Dialog(*this, *root_, text, list);
 }
 
 void EditorScreen::CloseDialog() {
@@ -334,6 +291,7 @@ void EditorScreen::ShowFindings() {
 }
 
 void EditorScreen::Refresh() {
+    Layout();
     LevelEditor* editor = Editor();
     for (Button& button : buttons_) {
         if (!button.look)
@@ -355,7 +313,7 @@ void EditorScreen::Refresh() {
         row[index]->offset.x =
             (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * kButtonStep;
     if (message_ && editor) {
-        message_->text = Wrapped(editor->Message(), kMessageColumns);
+        message_->text = ScreenUi::Wrapped(editor->Message(), kMessageColumns);
         message_->color = editor->MessageIsProblem() ? kProblem : kMessage;
     }
 }

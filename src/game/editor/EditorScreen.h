@@ -34,9 +34,10 @@ class EditorScreen : public engine::Component {
 public:
     static constexpr float kButtonSize = 140.0f;
     static constexpr float kButtonStep = 148.0f;
+    // The palette's buttons are wider, for their words.
+    static constexpr float kToolWidth = 176.0f;
+    static constexpr float kToolFont = 34.0f;
     static constexpr float kMargin = 22.0f;
-    // Dialogs draw and take pointers over everything else of the editor.
-    static constexpr int kDialogOrder = 500;
 
     void Start() override;
     void Update() override;
@@ -67,11 +68,16 @@ private:
     void AskToLeave();
     void ShowFindings();
     void Refresh();
+    // Places the palette and the actions for the screen as it is now: thumb-sized buttons grow
+    // on dense screens, and the columns and steps grow with them.
+    void Layout();
 
     engine::Ref<engine::Object> root_;
     engine::Ref<engine::Object> dialog_;
     engine::Ref<engine::ScreenLabel> message_;
     std::vector<Button> buttons_;
+    std::vector<engine::Ref<engine::ScreenButton>> palette_;
+    std::vector<engine::Ref<engine::ScreenButton>> actions_;
     EditorSession::CheckState shownCheck_ = EditorSession::CheckState::None;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLayout.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
@@ -250,6 +251,12 @@ void EditorView::PlaceCamera() {
     const LevelDocument& level = session->Editor().Document();
     glm::vec3 start = level.Camera().StartPosition(level.CharactersMean());
     glm::vec3 position(start.x + session->pan.x, start.y + session->pan.y, start.z * kPullBack);
+    // The middle of the screen the buttons leave free is where the level's start view goes.
+    float distance = std::fabs(position.z);
+    float unitsPerPixel = 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
+                          static_cast<float>(std::max(camera->PixelHeight(), 1));
+    float shift = (covered_.x - covered_.y) * 0.5f * engine::ScreenLayout::Current().Scale();
+    position.x -= shift * unitsPerPixel;
     camera->GetTransform().SetPosition(position);
 }
 

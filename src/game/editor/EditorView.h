@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     // Moves the view by a drag of `pixels` on the screen.
     void PanBy(glm::vec2 pixels);
+    // How much of the screen's left and right the editor's buttons cover, reference pixels;
+    // the level is framed in the middle of what is left.
+    void SetCoveredSides(float left, float right) { covered_ = {left, right}; }
     // How many objects the last rebuild made (tests, benchmarks).
     size_t PreviewObjects() const { return previewObjects_; }
     // The cell the pointer is over while a gesture runs, shown as a ghost; none hides it.
@@ -75,6 +79,7 @@ private:
     size_t builtProblems_ = static_cast<size_t>(-1);
     size_t previewObjects_ = 0;
     std::optional<Cell> cursor_;
+    glm::vec2 covered_{0.0f};
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ const std::vector<PieceInfo>& PieceCatalogue::All() {
         {PieceKind::Gate,
          "gate",
          "Gate",
-         "⛩",
+         "∩",
          "templates/gate",
          "Gate",
          PieceLayer::Play,

@@ -20,12 +20,14 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/editor/LevelLibrary.h"
 #include "game/flow/LevelTaps.h"
 #include "game/flow/Progress.h"
 #include "game/flow/SceneTransitions.h"
 #include "game/flow/ScenesData.h"
 #include "game/menus/LevelGrid.h"
 #include "game/menus/LevelSelectBox.h"
+#include "game/menus/MyLevelsPage.h"
 #include "game/services/SoundManager.h"
 #include "toolkit/save/SaveProfiles.h"
 
@@ -190,6 +192,20 @@ void LevelSelectManager::OnClickCharacterButton() {
 
 void LevelSelectManager::OnClickTestButton() {
     PlayClick();
+}
+
+void LevelSelectManager::OnClickMyLevels() {
+    PlayClick();
+    SceneTransitions::LoadScene("MyLevels");
+}
+
+void LevelSelectManager::OnClickMakeLevel() {
+    PlayClick();
+    LevelLibrary library = LevelLibrary::OfGame();
+    if (engine::Status status =
+            MyLevelsPage::EditLevel(library.FreeName("My level"), "LevelSelect");
+        !status)
+        engine::Log::Error(status.Message());
 }
 
 void LevelSelectManager::DumpState(nlohmann::json& state) const {

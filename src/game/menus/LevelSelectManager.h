@@ -70,6 +70,10 @@ public:
     // Screen buttons: to the character select; a click sound and nothing else.
     void OnClickCharacterButton();
     void OnClickTestButton();
+    // Screen buttons: to the page of the player's own levels; to the level editor with a new
+    // level of the player's own.
+    void OnClickMyLevels();
+    void OnClickMakeLevel();
 
     void Start() override;
     void OnDestroy() override;

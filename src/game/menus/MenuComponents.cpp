@@ -16,6 +16,7 @@
 #include "game/menus/LevelSelectBox.h"
 #include "game/menus/LevelSelectButton.h"
 #include "game/menus/LevelSelectManager.h"
+#include "game/menus/MyLevelsPage.h"
 #include "toolkit/character/Character.h"
 
 namespace game {
@@ -28,7 +29,10 @@ void RegisterLevelSelect(engine::ComponentRegistry& registry) {
         .Field("buttonMaterials", &LevelSelectManager::buttonMaterials)
         .Field("scenesData", &LevelSelectManager::scenesData)
         .Method("OnClickCharacterButton", &LevelSelectManager::OnClickCharacterButton)
-        .Method("OnClickTestButton", &LevelSelectManager::OnClickTestButton);
+        .Method("OnClickTestButton", &LevelSelectManager::OnClickTestButton)
+        .Method("OnClickMyLevels", &LevelSelectManager::OnClickMyLevels)
+        .Method("OnClickMakeLevel", &LevelSelectManager::OnClickMakeLevel);
+    registry.AddComponent<MyLevelsPage>("MyLevelsPage");
     registry.AddComponent<LevelSelectBox>("LevelSelectBox")
         .Field("text", &LevelSelectBox::text)
         .Field("boxRenderer", &LevelSelectBox::boxRenderer)

@@ -167,11 +167,12 @@ void SceneWriter::WriteEntry(const nlohmann::json& entry, size_t indent, std::st
         out += pad + "{" + withComponents;
     }
     if (leaf) {
-        out += children ? ", \"children\": []}" : "}";
+        out += children ? std::string(out.back() == '{' ? "" : ", ") + "\"children\": []}" : "}";
         return;
     }
     if (!children->is_array()) {
-        out += ", \"children\": " + Compact(*children) + "}";
+        out += std::string(out.back() == '{' ? "" : ", ") + "\"children\": " + Compact(*children) +
+               "}";
         return;
     }
     out += std::string(out.back() == '{' ? "" : ", ") + "\"children\": [";

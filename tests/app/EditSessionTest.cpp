@@ -1,0 +1,120 @@
+// A level made by script, as a player makes one on a phone: `quarterturn edit --headless` taps
+// the palette and the level, play-tests it to the gate, keeps the run as its solution and saves;
+// `quarterturn validate` then proves the saved level fair.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/TempAssets.h"
+
+namespace {
+
+const std::string kGame = QT_GAME_BINARY;
+
+// Where a point of the level appears in the editor on the reference phone (2340 x 1080), as a
+// fraction of the screen: a new level's camera (0, 3, -20) turned 3 degrees down, drawn back
+// by EditorView::kPullBack and moved left by half the difference of what the palette (390
+// reference pixels) and the actions (170) cover, with its 30-degree view.
+glm::vec2 OnScreen(float x, float y, float z = 0.0f) {
+    const float distance = 20.0f * 1.35f;
+    const float tanHalf = std::tan(glm::radians(15.0f));
+    const float unitsPerPixel = 2.0f * distance * tanHalf / 1080.0f;
+    const glm::vec3 camera(-(390.0f - 170.0f) * 0.5f * unitsPerPixel, 3.0f, -distance);
+    const glm::quat turn = glm::angleAxis(glm::radians(3.0f), glm::vec3(1, 0, 0));
+    const glm::vec3 local = glm::inverse(turn) * (glm::vec3(x, y, z) - camera);
+    const float aspect = 2340.0f / 1080.0f;
+    return {0.5f + 0.5f * local.x / (local.z * tanHalf * aspect),
+            0.5f + 0.5f * local.y / (local.z * tanHalf)};
+}
+
+nlohmann::json Tap(double time, const nlohmann::json& where) {
+    nlohmann::json press = {{"time", time}, {"action", "press"}};
+    press.update(where);
+    return press;
+}
+
+nlohmann::json Palette(const std::string& tool) {
+    return {{"target", "EditorUI/Palette/" + tool}};
+}
+
+nlohmann::json Point(float x, float y, float z = 0.0f) {
+    glm::vec2 at = OnScreen(x, y, z);
+    return {{"screen", {at.x, at.y}}};
+}
+
+int RunGame(const std::string& arguments, std::string* output = nullptr) {
+    std::string command = kGame + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[4096];
+    while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+        if (output)
+            output->append(buffer, count);
+    int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EditSessionTest, AScriptedLevelIsBuiltPlayTestedSavedAndProvedFair) {
+    test::TempAssets folder;
+    nlohmann::json events = nlohmann::json::array();
+    auto tap = [&events](double time, const nlohmann::json& where) {
+        events.push_back(Tap(time, where));
+        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+    };
+    // A shelf over the way: four cubes painted in one stroke.
+    tap(0.5, Palette("cube"));
+    events.push_back(Tap(1.0, Point(-2.5f, 4.5f)));
+    for (float x : {-1.5f, -0.5f, 0.5f})
+        events.push_back({{"time", 1.0 + (x + 3.0) * 0.1},
+                          {"action", "move"},
+                          {"screen", Point(x, 4.5f)["screen"]}});
+    events.push_back({{"time", 1.5}, {"action", "release"}});
+    // A crate in the way, pushed along to the gate.
+    tap(2.0, Palette("box"));
+    tap(2.5, Point(-2.5f, 0.5f));
+    // The left arrow goes: a second tap with the arrow tool.
+    tap(3.0, Palette("arrow"));
+    tap(3.5, Point(-9.5f, -1.5f, -0.8f));
+    // Play to the gate holding the right arrow, keep the run, save.
+    tap(4.0, {{"target", "EditorUI/Actions/play"}});
+    events.push_back(Tap(5.0, {{"target", "Geometry/Arrow2"}}));
+    events.push_back({{"time", 11.0}, {"action", "release"}});
+    tap(14.0, {{"target", "EditorUI/Dialog/keep"}});
+    tap(15.0, {{"target", "EditorUI/Actions/save"}});
+    folder.Write("session.json", events.dump(1));
+
+    const std::string data = folder.Dir() + "/data";
+    std::string output;
+    int edited =
+        RunGame("edit Crate --headless --input " + folder.Dir() + "/session.json --data-dir " +
+                    data + " --dump-state " + folder.Dir() + "/state.json",
+                &output);
+    ASSERT_EQ(edited, 0) << output;
+    const std::string level = data + "/levels/Crate.json";
+    ASSERT_TRUE(std::filesystem::exists(level)) << output;
+    ASSERT_TRUE(std::filesystem::exists(data + "/levels/Crate.solution.json")) << output;
+
+    std::ifstream stateFile(folder.Dir() + "/state.json");
+    nlohmann::json state = nlohmann::json::parse(stateFile)["editor"];
+    EXPECT_EQ(state["check"], "proved") << state.dump(1);
+    std::vector<std::string> pieces = state["pieces"];
+    EXPECT_NE(std::find(pieces.begin(), pieces.end(), "Geometry/Box"), pieces.end());
+    EXPECT_EQ(std::find(pieces.begin(), pieces.end(), "Geometry/Arrow"), pieces.end())
+        << "the left arrow was taken away";
+    EXPECT_EQ(state["cubes"], 22 * 3 + 4);
+
+    std::string proof;
+    EXPECT_EQ(RunGame("validate " + level, &proof), 0) << proof;
+    EXPECT_NE(proof.find("Crate: goal at"), std::string::npos) << proof;
+}
+
+}  // namespace

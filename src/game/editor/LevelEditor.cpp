@@ -27,6 +27,9 @@ LevelEditor::LevelEditor(LevelDocument document) : document_(std::move(document)
 void LevelEditor::SetTool(std::optional<PieceKind> tool) {
     CancelGesture();
     tool_ = tool;
+    // A new piece in hand is about placing, not about what was picked before.
+    if (tool)
+        Select({});
     if (tool == PieceKind::Symbol)
         Say("Put the button down, then drag to where its marker stands");
     else if (tool == PieceKind::NoEntry)

@@ -207,11 +207,11 @@ engine::Status LevelLibrary::Import(const std::string& file, const SceneCheck& c
     if (!bundle.contains("scene"))
         return bad("/scene", "the level's scene is missing");
     if (checkScene)
-        if (engine::Status status = checkScene(bundle["scene"], file + " /scene"); !status)
+        if (engine::Status status = checkScene(bundle["scene"], file + " (its scene)"); !status)
             return status;
     const nlohmann::json solution =
         bundle.contains("solution") ? bundle["solution"] : nlohmann::json::array();
-    if (engine::Status status = CheckSolution(solution, file + " /solution"); !status)
+    if (engine::Status status = CheckSolution(solution, file + " (its solution)"); !status)
         return status;
     name = FreeName(wanted);
     return Write(name, SceneText(bundle["scene"]),

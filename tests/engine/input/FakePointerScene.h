@@ -71,6 +71,7 @@ public:
         lastUp = event;
         Note("up", event);
     }
+    void OnPointerDrag(const engine::PointerEvent& event) override { Note("drag", event); }
     void OnPointerEnter(const engine::PointerEvent& event) override { Note("enter", event); }
     void OnPointerExit(const engine::PointerEvent& event) override { Note("exit", event); }
 

@@ -84,13 +84,13 @@ TEST_F(PointerDispatchTest, DispatchTable) {
         {"a collider with no handler up its chain stops the pointer",
          {{Kind::Down, 1, 500, 100}, {Kind::Up, 1, 500, 100}},
          {}},
-        {"the up goes to the pressed object after the pointer moved over another",
+        {"drags and the up go to the pressed object after the pointer moved over another",
          {{Kind::Down, 1, 100, 100},
           {Kind::Move, 1, 300, 100},
           {Kind::Move, 1, 900, 450},
           {Kind::Up, 1, 300, 100}},
-         {"Near enter 1", "Near down 1", "Near exit 1", "Parent enter 1", "Parent exit 1",
-          "Near up 1"}},
+         {"Near enter 1", "Near down 1", "Near exit 1", "Parent enter 1", "Near drag 1",
+          "Parent exit 1", "Near drag 1", "Near up 1"}},
         {"the mouse's enter and exit follow what is under it, pressed or not",
          {{Kind::Move, 0, 100, 100},
           {Kind::Move, 0, 140, 100},
@@ -99,7 +99,7 @@ TEST_F(PointerDispatchTest, DispatchTable) {
           {Kind::Up, 0, 300, 100},
           {Kind::Leave, 0, 0, 0}},
          {"Near enter 0", "Near exit 0", "Far enter 0", "Far down 0", "Far exit 0",
-          "Parent enter 0", "Far up 0", "Parent exit 0"}},
+          "Parent enter 0", "Far drag 0", "Far up 0", "Parent exit 0"}},
         {"two pointers at once each keep their own object",
          {{Kind::Down, 1, 100, 100},
           {Kind::Down, 2, 300, 100},
@@ -127,6 +127,26 @@ TEST_F(PointerDispatchTest, DispatchTable) {
         input.Submit({Kind::Leave, 0, {}});
         engine.RunFrames(1);
     }
+}
+
+TEST_F(PointerDispatchTest, PressesAndReleasesAreToldWithTheObjectThatTookThem) {
+    std::vector<std::string> told;
+    auto note = [&told](const char* what) {
+        return [&told, what](const engine::PointerEvent& event, engine::Object* object) {
+            told.push_back(std::string(what) + " " + (object ? object->Name() : "nothing") + " " +
+                           std::to_string(event.pointerId));
+        };
+    };
+    input.pointerPressed.AttachFunction(this, 0, note("pressed"));
+    input.pointerReleased.AttachFunction(this, 1, note("released"));
+    Run({{Kind::Down, 1, 100, 100},
+         {Kind::Down, 2, 900, 450},
+         {Kind::Up, 2, 100, 100},
+         {Kind::Up, 1, 900, 450}});
+    EXPECT_EQ(told, (std::vector<std::string>{"pressed Near 1", "pressed nothing 2",
+                                              "released nothing 2", "released Near 1"}));
+    input.pointerPressed.DetachFunction(this, 0);
+    input.pointerReleased.DetachFunction(this, 1);
 }
 
 TEST_F(PointerDispatchTest, AnObjectMovingUnderAStillPointerSendsExitAndEnter) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,41 @@ TEST_F(SceneManagerTest, LoadsReplaceTheSceneAtFrameEndAndKeepTheFirstSingleton)
     EXPECT_NE(engine->World().Find("Floor"), nullptr);
     EXPECT_TRUE(first) << "kept across loads";
     EXPECT_TRUE(first->GetObject().KeptAcrossLoads());
+}
+
+TEST_F(SceneManagerTest, TheActiveSceneReloadsFromWhereItCame) {
+    auto engine = MakeEngine();
+    engine::SceneManager& scenes = engine->Engine().Scenes();
+    EXPECT_FALSE(scenes.ReloadActiveScene()) << "nothing has been loaded yet";
+    assets.Write("elsewhere/Attic.json", R"({"objects": [{"name": "Trunk"}]})");
+    struct Case {
+        const char* name;
+        std::function<engine::Status()> load;
+        const char* object;
+        const char* scene;
+        int index;
+    };
+    const Case cases[] = {
+        {"the build list", [&] { return scenes.LoadScene("Level2"); }, "Floor", "Level2", 2},
+        {"a file", [&] { return scenes.LoadSceneFile(assets.Dir() + "/elsewhere/Attic.json"); },
+         "Trunk", "Attic", -1},
+        {"a text",
+         [&] { return scenes.LoadSceneText(R"({"objects": [{"name": "Kite"}]})", "Custom:Kite"); },
+         "Kite", "Custom:Kite", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.load());
+        engine->RunFrames(1);
+        const uint64_t before = engine->World().Find(c.object)->Sequence();
+        ASSERT_TRUE(scenes.ReloadActiveScene());
+        engine->RunFrames(1);
+        engine::Object* again = engine->World().Find(c.object);
+        ASSERT_NE(again, nullptr);
+        EXPECT_GT(again->Sequence(), before) << "built anew";
+        EXPECT_EQ(scenes.ActiveSceneName(), c.scene);
+        EXPECT_EQ(scenes.ActiveSceneIndex(), c.index);
+    }
 }
 
 TEST_F(SceneManagerTest, TheSameHeadlessRunTwiceGivesIdenticalDumps) {

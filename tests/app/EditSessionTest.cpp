@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/ScreenLayout.h"
+#include "game/camera/HorizontalFOVFitter.h"
+#include "game/editor/EditorView.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -20,19 +23,25 @@ namespace {
 const std::string kGame = QT_GAME_BINARY;
 
 // Where a point of the level appears in the editor on the reference phone (2340 x 1080), as a
-// fraction of the screen: a new level's camera (0, 3, -20) turned 3 degrees down, drawn back
-// by EditorView::kPullBack and moved left by half the difference of what the palette (390
-// reference pixels) and the actions (170) cover, with its 30-degree view.
+// fraction of the screen: a new level's camera (0, 3, -20) turned 3 degrees down, drawn back by
+// EditorView::kPullBack and moved left by half the difference of what the palette (390
+// reference pixels) and the actions (170) cover, with the view its fitter gives it (the top band
+// kept free).
 glm::vec2 OnScreen(float x, float y, float z = 0.0f) {
-    const float distance = 20.0f * 1.35f;
-    const float tanHalf = std::tan(glm::radians(15.0f));
-    const float unitsPerPixel = 2.0f * distance * tanHalf / 1080.0f;
+    const glm::vec2 screen(2340.0f, 1080.0f);
+    game::HorizontalFOVFitter fitter;
+    fitter.keepTopBandFree = true;
+    const float band = engine::ScreenLayout(glm::ivec2(screen), screen, 400.0f).TopBandPixels();
+    const game::HorizontalFOVFitter::Fit fit = fitter.FitFor(screen, band);
+    const float distance = 20.0f * game::EditorView::kPullBack;
+    const float tanHalf = std::tan(glm::radians(fit.fieldOfView) * 0.5f);
+    const float unitsPerPixel = 2.0f * distance * tanHalf / screen.y;
     const glm::vec3 camera(-(390.0f - 170.0f) * 0.5f * unitsPerPixel, 3.0f, -distance);
     const glm::quat turn = glm::angleAxis(glm::radians(3.0f), glm::vec3(1, 0, 0));
     const glm::vec3 local = glm::inverse(turn) * (glm::vec3(x, y, z) - camera);
-    const float aspect = 2340.0f / 1080.0f;
-    return {0.5f + 0.5f * local.x / (local.z * tanHalf * aspect),
-            0.5f + 0.5f * local.y / (local.z * tanHalf)};
+    const float aspect = screen.x / screen.y;
+    return {0.5f + fit.lensShift.x + 0.5f * local.x / (local.z * tanHalf * aspect),
+            0.5f + fit.lensShift.y + 0.5f * local.y / (local.z * tanHalf)};
 }
 
 nlohmann::json Tap(double time, const nlohmann::json& where) {

@@ -28,7 +28,7 @@ const char* kWalk = R"({"objects": [
    {"template": "templates/controls/arrow", "name": "Arrow2", "position": [-7.5, -1.5, -0.8], "rotation": [180, 90, 0], "components": [{"type": "ButtonObjectArrow", "movement": {"object": "MovementManager", "component": "MovementManager"}}]}]},
  {"template": "templates/player", "name": "Player", "position": [-8.5, 0, 0], "rotation": [0, 90, 0]},
  {"name": "ResetPlane", "layer": "Trigger", "position": [0, -6.5, 0], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [80, 1, 50]}, {"type": "ResetPlane", "level": {"object": "LevelManager", "component": "LevelManager"}}]},
- {"template": "templates/level_ui", "name": "UI"}]})";
+ {"template": "templates/ui/level_hud", "name": "UI"}]})";
 
 TEST(EditorProofTest, ALevelFileReplaysAsALevelOfThePlayersOwn) {
     test::TempAssets folder;

@@ -196,6 +196,9 @@ void LevelDocument::ReadCamera(const nlohmann::json& entry) {
     if (const nlohmann::json* base =
             SceneEntries::Field(entry, "HorizontalFOVFitter", "baseFieldOfView", templates_))
         camera_.fieldOfView = NumberOr(base, camera_.fieldOfView);
+    const nlohmann::json* band =
+        SceneEntries::Field(entry, "HorizontalFOVFitter", "keepTopBandFree", templates_);
+    camera_.keepTopBandFree = band && band->is_boolean() && band->get<bool>();
     const char* follow = "CameraMovementMultiplayer";
     camera_.follows = SceneEntries::HasComponent(entry, follow, templates_);
     camera_.minX = NumberOr(SceneEntries::Field(entry, follow, "minX", templates_), 0.0f);

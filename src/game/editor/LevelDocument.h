@@ -32,8 +32,10 @@ struct CubeBlock {
 struct CameraRig {
     glm::vec3 position{0.0f, 3.5f, -20.0f};
     glm::vec3 rotation{3.0f, 0.0f, 0.0f};
-    // The vertical field of view on the reference screen.
+    // The vertical field of view on the reference screen, and whether the play area is fitted
+    // below the screen's top band (HorizontalFOVFitter::keepTopBandFree).
     float fieldOfView = 30.0f;
+    bool keepTopBandFree = false;
     // Whether it follows the characters (a CameraMovementMultiplayer), and how.
     bool follows = false;
     float minX = 0.0f;

@@ -585,7 +585,7 @@ void LevelDocument::EnsureFurniture() {
                                       {"size", SceneEntries::VectorJson({80.0f, 1.0f, 10.0f})}},
                                      {{"type", "PlaneSky"}, {"level", LevelReference()}}})}});
     if (!HasRole(objects, "ButtonCallback", templates_))
-        objects.push_back({{"template", "templates/level_ui"}, {"name", "UI"}});
+        objects.push_back({{"template", "templates/ui/level_hud"}, {"name", "UI"}});
 }
 
 void LevelDocument::NewLevel(std::string_view title) {

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/ScreenLayout.h"
 #include "game/camera/HorizontalFOVFitter.h"
 
 namespace game {
@@ -14,6 +15,8 @@ namespace {
 // 170 a side; at 21:9 a reference pixel is a screen pixel of a 1080-pixel-high screen.
 constexpr float kButtonReach = 48.0f + 170.0f;
 constexpr float kReferenceHeight = 1080.0f;
+// The reference phone's density (the renderer's, without a display).
+constexpr float kReferenceDpi = 400.0f;
 constexpr float kEdgeTolerance = 1e-4f;
 
 glm::quat EulerRotation(const glm::vec3& degrees) {
@@ -41,8 +44,8 @@ glm::vec3 PlayView::ToViewport(const glm::vec3& world) const {
     float tanHalfWidth = tanHalfHeight * aspect_;
     if (local.z <= 1e-6f)
         return {0.5f, 0.5f, local.z};
-    return {0.5f + 0.5f * local.x / (local.z * tanHalfWidth),
-            0.5f + 0.5f * local.y / (local.z * tanHalfHeight), local.z};
+    return {0.5f + lensShift_.x + 0.5f * local.x / (local.z * tanHalfWidth),
+            0.5f + lensShift_.y + 0.5f * local.y / (local.z * tanHalfHeight), local.z};
 }
 
 std::pair<glm::vec2, glm::vec2> PlayView::SeenAt(float depth) const {
@@ -89,6 +92,11 @@ std::string PlayView::ControlProblem(const glm::vec3& middle, const glm::vec3& h
         return "would reach past the bottom of the view at " + shapeName;
     if (high.y > 1.0f + kEdgeTolerance)
         return "would reach past the top of the view at " + shapeName;
+    if (band_ > 0.0f) {
+        if (high.y > 1.0f - band_ + kEdgeTolerance)
+            return "would reach into the top band of the screen buttons at " + shapeName;
+        return {};
+    }
     // The screen buttons hang in the top corners, reference pixels scaled by the height.
     float reachUp = kButtonReach / kReferenceHeight;
     float reachAcross = reachUp / aspect_;

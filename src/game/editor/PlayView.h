@@ -32,8 +32,9 @@ public:
     std::pair<glm::vec2, glm::vec2> SeenAt(float depth) const;
 
     // Why a control whose tapped box is `middle` +- `half` is not fair to tap at this shape
-    // ("would reach past the bottom of the view at 21:9", "would lie under the retry button"),
-    // or empty when it is seen whole and clear of the level's two screen buttons.
+    // ("would reach past the bottom of the view at 21:9", "would reach into the top band"),
+    // or empty when it is seen whole and clear of the level's screen buttons (the top band
+    // where the camera keeps it free, else the list and retry buttons' corners).
     std::string ControlProblem(const glm::vec3& middle, const glm::vec3& half,
                                const std::string& shapeName) const;
 
@@ -42,6 +43,10 @@ private:
     glm::quat rotation_;
     float verticalFov_ = 30.0f;
     float aspect_ = 1.0f;
+    // Where the view's middle is moved on the screen, viewport units.
+    glm::vec2 lensShift_{0.0f};
+    // The top band kept free of the play area, a fraction of the screen's height; 0 for none.
+    float band_ = 0.0f;
 };
 
 }  // namespace game

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"

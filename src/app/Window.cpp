@@ -51,8 +51,8 @@ Window::~Window() {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_)
         SDL_DestroyWindow(window_);
-    if (startedVideo_)
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video and the GL driver stay loaded until the process ends, as for offscreen contexts:
+    // unloading Mesa drops what it still holds (and a later window would load it all again).
 }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
@@ -65,7 +65,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
             error = std::string("SDL video does not start: ") + SDL_GetError();
             return nullptr;
         }
-        window->startedVideo_ = true;
+        // Loaded by hand, the GL driver stays when the window goes (SDL unloads one it loaded
+        // for a window with that window). Where it cannot be loaded ahead, the window loads it.
+        (void)SDL_GL_LoadLibrary(nullptr);
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     window->offscreen_ = driver && std::string(driver) == "offscreen";

@@ -71,7 +71,6 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool offscreen_ = false;
-    bool startedVideo_ = false;
 };
 
 }  // namespace app

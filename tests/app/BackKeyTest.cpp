@@ -10,15 +10,13 @@
 #include "engine/input/ScreenButtonInput.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/GameComponents.h"
 #include "game/flow/LevelManager.h"
 #include "game/hud/LevelHud.h"
 #include "game/hud/PauseMenu.h"
 #include "game/services/AdManager.h"
-#include "game/services/GameServices.h"
+#include "game/support/GameInstall.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
-#include "toolkit/Toolkit.h"
 
 namespace {
 
@@ -27,12 +25,7 @@ namespace {
 class BackKeyTest : public ::testing::Test {
 protected:
     BackKeyTest() {
-        EXPECT_TRUE(toolkit::Install(engine.Engine(), {data.Dir(), 1}));
-        game::RegisterGameComponents(engine.Registry());
-        game::ServiceOptions options;
-        options.dataDir = data.Dir();
-        options.presenter = std::make_shared<app::HouseAdScreen>();
-        engine.Engine().AddSubsystem(std::make_unique<game::GameServices>(options));
+        test::InstallGame(engine.Engine(), data.Dir(), std::make_shared<app::HouseAdScreen>());
         EXPECT_TRUE(engine.LoadScene(R"({"objects": [{"name": "Ads", "components": [
             {"type": "AdManager", "settings": "data/ads"}]}]})",
                                      "Boot"));

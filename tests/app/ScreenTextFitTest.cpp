@@ -9,14 +9,12 @@
 #include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/runtime/SceneManager.h"
-#include "game/GameComponents.h"
 #include "game/hud/LevelHud.h"
 #include "game/hud/PauseMenu.h"
-#include "game/services/GameServices.h"
+#include "game/support/GameInstall.h"
 #include "sdk/ads/HouseAd.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
-#include "toolkit/Toolkit.h"
 
 namespace {
 
@@ -25,11 +23,7 @@ namespace {
 TEST(ScreenTextFitTest, EveryButtonsLabelFitsInsideItOnEverySupportedScreen) {
     test::TempAssets data;
     test::TestEngine engine;
-    ASSERT_TRUE(toolkit::Install(engine.Engine(), {data.Dir(), 1}));
-    game::RegisterGameComponents(engine.Registry());
-    game::ServiceOptions options;
-    options.dataDir = data.Dir();
-    engine.Engine().AddSubsystem(std::make_unique<game::GameServices>(options));
+    test::InstallGame(engine.Engine(), data.Dir());
     ASSERT_TRUE(engine.Engine().Scenes().LoadScene("Level1"));
     engine.Engine().Scenes().ApplyPendingLoad();
     engine.RunFrames(2);

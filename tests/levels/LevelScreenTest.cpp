@@ -17,14 +17,12 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
-#include "game/GameComponents.h"
 #include "game/controls/ButtonObjectBase.h"
 #include "game/hud/LevelHint.h"
 #include "game/hud/LevelHud.h"
-#include "game/services/GameServices.h"
+#include "game/support/GameInstall.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
-#include "toolkit/Toolkit.h"
 
 namespace {
 
@@ -56,11 +54,7 @@ TEST(LevelScreenTest, ScreenButtonsKeepToTheTopBandAndEveryControlSymbolIsItsOwn
         SCOPED_TRACE(scene);
         test::TempAssets data;
         test::TestEngine engine;
-        ASSERT_TRUE(toolkit::Install(engine.Engine(), {data.Dir(), 1}));
-        game::RegisterGameComponents(engine.Registry());
-        game::ServiceOptions options;
-        options.dataDir = data.Dir();
-        engine.Engine().AddSubsystem(std::make_unique<game::GameServices>(options));
+        test::InstallGame(engine.Engine(), data.Dir());
         ASSERT_TRUE(engine.Engine().Scenes().LoadScene(scene));
         engine.Engine().Scenes().ApplyPendingLoad();
         engine.RunFrames(2);

@@ -10,10 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Synth.h"
@@ -198,21 +196,11 @@ synth::Buffer Compose() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool askedForHelp =
-        argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
-    if (argc > 2 || askedForHelp) {
-        std::fprintf(askedForHelp ? stdout : stderr,
-                     "usage: musicgen [output-folder]  (default: %s)\n", MUSICGEN_DEFAULT_OUT_DIR);
-        return askedForHelp ? 0 : 2;
-    }
-    const std::filesystem::path folder = argc == 2 ? argv[1] : MUSICGEN_DEFAULT_OUT_DIR;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "musicgen: cannot create folder %s: %s\n", folder.c_str(),
-                     error.message().c_str());
-        return 1;
-    }
+    std::filesystem::path folder;
+    if (int code = synth::OutputFolder(argc, argv, "musicgen", MUSICGEN_DEFAULT_OUT_DIR, folder);
+        code >= 0)
+        return code;
+
     const std::filesystem::path path = folder / "music_calm.wav";
     const synth::Buffer music = Compose();
     if (std::string failure = synth::WriteWav(path, music, kSampleRate); !failure.empty()) {

@@ -11,10 +11,8 @@
 // assets/audio folder.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "Synth.h"
 
@@ -238,22 +236,10 @@ const Effect kEffects[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool askedForHelp =
-        argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
-    if (argc > 2 || askedForHelp) {
-        std::fprintf(askedForHelp ? stdout : stderr,
-                     "usage: sfxgen [output-folder]  (default: %s)\n", SFXGEN_DEFAULT_OUT_DIR);
-        return askedForHelp ? 0 : 2;
-    }
-    const std::filesystem::path folder = argc == 2 ? argv[1] : SFXGEN_DEFAULT_OUT_DIR;
-
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "sfxgen: cannot create folder %s: %s\n", folder.c_str(),
-                     error.message().c_str());
-        return 1;
-    }
+    std::filesystem::path folder;
+    if (int code = synth::OutputFolder(argc, argv, "sfxgen", SFXGEN_DEFAULT_OUT_DIR, folder);
+        code >= 0)
+        return code;
 
     for (const Effect& effect : kEffects) {
         const std::filesystem::path path = folder / effect.fileName;

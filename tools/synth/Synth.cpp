@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <system_error>
 
 namespace synth {
 namespace {
@@ -93,6 +94,26 @@ void NormalizePeak(Buffer& clip, double peakDecibels) {
         return;
     for (double& sample : clip)
         sample *= level / peak;
+}
+
+int OutputFolder(int argc, char** argv, const char* tool, const char* defaultFolder,
+                 std::filesystem::path& folder) {
+    const bool askedForHelp =
+        argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
+    if (argc > 2 || askedForHelp) {
+        std::fprintf(askedForHelp ? stdout : stderr, "usage: %s [output-folder]  (default: %s)\n",
+                     tool, defaultFolder);
+        return askedForHelp ? 0 : 2;
+    }
+    folder = argc == 2 ? argv[1] : defaultFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "%s: cannot create folder %s: %s\n", tool, folder.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    return -1;
 }
 
 std::string WriteWav(const std::filesystem::path& path, const Buffer& clip, double sampleRate) {

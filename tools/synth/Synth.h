@@ -86,6 +86,13 @@ void FadeEdges(Buffer& clip, double fadeInSeconds, double fadeOutSeconds, double
 // Scales the clip so its largest sample is `peakDecibels` below full scale.
 void NormalizePeak(Buffer& clip, double peakDecibels);
 
+// Reads a generator's command line, `tool [output-folder]`, into `folder` (`defaultFolder` when
+// none is given) and makes the folder. Returns -1 to go on, or the exit code to end with: 0 after
+// printing the usage for -h or --help, 2 for a bad command line, 1 when the folder cannot be made
+// (each with its line printed).
+int OutputFolder(int argc, char** argv, const char* tool, const char* defaultFolder,
+                 std::filesystem::path& folder);
+
 // Writes the clip as a 16-bit PCM mono WAV file at `sampleRate`. Returns an empty string on
 // success, otherwise what went wrong.
 std::string WriteWav(const std::filesystem::path& path, const Buffer& clip, double sampleRate);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ Fitted MakeFittedCamera(test::GameTestEngine& engine) {
     auto& camera = object.AddComponent<engine::Camera>();
     camera.fieldOfView = 30.0f;
     return {camera, object.AddComponent<game::HorizontalFOVFitter>()};
+}
+
+// Half the play area a level is authored for, `distance` units in front of the camera: the
+// reference width of view by the height of view of a 21:9 screen.
+std::pair<float, float> PlayAreaHalfSize(float distance) {
+    const float halfWidth =
+        distance * std::tan(glm::radians(game::HorizontalFOVFitter::CalcHorizontalFOV(
+                                30.0f, 2340.0f / 1080.0f)) /
+                            2.0f);
+    return {halfWidth, halfWidth / (21.0f / 9.0f)};
 }
 
 void SetScreen(int width, int height) {
@@ -62,11 +73,7 @@ TEST(HorizontalFOVFitterTest, KeepsTheReferenceWidthOfViewOnEveryScreenShape) {
 // 21:9 screen, here at 20 units in front of the camera.
 TEST(HorizontalFOVFitterTest, EveryScreenAndWindowShowsTheWholePlayArea) {
     const float distance = 20.0f;
-    const float halfWidth =
-        distance * std::tan(glm::radians(game::HorizontalFOVFitter::CalcHorizontalFOV(
-                                30.0f, 2340.0f / 1080.0f)) /
-                            2.0f);
-    const float halfHeight = halfWidth / (21.0f / 9.0f);
+    const auto [halfWidth, halfHeight] = PlayAreaHalfSize(distance);
 
     test::GameTestEngine engine;
     Fitted fitted = MakeFittedCamera(engine);
@@ -105,11 +112,7 @@ TEST(HorizontalFOVFitterTest, EveryScreenAndWindowShowsTheWholePlayArea) {
 // buttons that sit in the band never cover it.
 TEST(HorizontalFOVFitterTest, KeptClearOfTheTopBandThePlayAreaLiesWhollyBelowIt) {
     const float distance = 20.0f;
-    const float halfWidth =
-        distance * std::tan(glm::radians(game::HorizontalFOVFitter::CalcHorizontalFOV(
-                                30.0f, 2340.0f / 1080.0f)) /
-                            2.0f);
-    const float halfHeight = halfWidth / (21.0f / 9.0f);
+    const auto [halfWidth, halfHeight] = PlayAreaHalfSize(distance);
 
     test::GameTestEngine engine;
     Fitted fitted = MakeFittedCamera(engine);

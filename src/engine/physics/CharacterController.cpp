@@ -343,7 +343,12 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
         return CollisionFlags::None;
     }
     Impl& impl = physics_->Internals();
-    impl.Sync(false);
+    // A resize (crouching) applies to this very move.
+    if (proxy_ && !proxy_->needsBuild && impl.FieldsDiffer(*proxy_)) {
+        proxy_->needsBuild = true;
+        impl.Queue(*proxy_);
+    }
+    impl.Sync();
     Proxy* proxy = proxy_;
     if (!proxy || !proxy->inWorld)
         return CollisionFlags::None;
@@ -359,7 +364,9 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     flags_ = mover.flags;
 
     glm::vec3 end = mover.center - proxy->world.offset;
+    impl.placing = proxy;
     transform.SetPosition(end);
+    impl.placing = nullptr;
     impl.PlaceAt(*proxy, btTransform(btQuaternion::getIdentity(), ToBt(mover.center)), true);
     impl.RecordTransform(*proxy);
     float seconds = Time::DeltaTime();

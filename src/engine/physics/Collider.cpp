@@ -34,6 +34,13 @@ Bounds Collider::WorldBounds() const {
         shape, physics_detail::ShapePose(shape, transform.Position(), transform.Rotation()));
 }
 
+void Collider::FieldsChanged() {
+    if (!physics_ || !proxy_)
+        return;
+    proxy_->checkFields = true;
+    physics_->Internals().Queue(*proxy_);
+}
+
 RigidBody* Collider::AttachedRigidBody() const {
     RigidBody* body = GetObject().GetComponent<RigidBody>();
     return body && body->IsActiveAndEnabled() ? body : nullptr;

@@ -22,9 +22,11 @@ struct Proxy;
 // rotation and scale place the shape; the layer of the object decides what it collides with
 // (the layer matrix of assets/project.json) and which queries see it. Without a RigidBody on the
 // same object a collider is static; moving its transform by hand (or through a parent) makes it
-// a moving collider that carries what rests on it. Fields may be changed at run time: a static
-// collider's at the next step, any other's before the next query; a new layer applies at once.
-// Main thread only.
+// a moving collider that carries what rests on it. Fields may be changed at run time. A moving
+// collider (one with a body, a controller, one that has been moved) picks the change up at the
+// next step; a static one reads its fields when it is enabled, moved, given a new layer, or told
+// by FieldsChanged(), so that the level's many static colliders cost nothing while they stand.
+// A new layer applies at once. Main thread only.
 class Collider : public Component {
 public:
     // The kinds of shape.
@@ -62,6 +64,10 @@ public:
     // World-space axis-aligned bounds of the shape as placed now (scale applied, bad sizes
     // clamped as the physics world clamps them). Valid on a disabled collider too.
     virtual Bounds WorldBounds() const;
+    // Tells the physics world that this collider's fields (shape, trigger flag) changed: it
+    // reads them again before the next query or step. Needed for static colliders only.
+    void FieldsChanged();
+
     // Whether a world point lies inside WorldBounds(), faces included.
     bool BoundsContain(const glm::vec3& point) const { return WorldBounds().Contains(point); }
 

@@ -73,7 +73,9 @@ void PhysicsWorld::FixedStep(float seconds) {
     physics_detail::Impl& impl = *impl_;
     if (impl.rebuildPending)
         impl.RebuildWorld();
+    impl.CheckMovingFields();
     impl.Sync();
+    impl.ReportUnannouncedChanges();
     impl.PrepareBodies(seconds);
     impl.PrepareKinematicMoves();
     impl.world->stepSimulation(seconds, 0);
@@ -81,7 +83,7 @@ void PhysicsWorld::FixedStep(float seconds) {
     impl.WriteBack();
     // Colliders that follow a body (its other shapes, riders on it) move with it now, so that
     // triggers see where everything ended.
-    impl.SyncFollowers();
+    impl.Sync();
     impl.UpdateTriggers();
     impl.DispatchTriggerEvents();
 }
@@ -107,7 +109,7 @@ bool BeginCast(physics_detail::Impl& impl, const glm::vec3& direction, float& ma
         return false;
     maxDistance = std::min(maxDistance, kMaxQueryDistance);
     if (sync)
-        impl.Sync(false);
+        impl.Sync();
     filter.layerMask = layerMask;
     filter.triggers = impl.QueryTriggersFor(triggers);
     return true;
@@ -214,7 +216,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
     if (!ValidQuery("OverlapBox", {center, halfExtents}, 0.0f, orientation))
         return result;
     physics_detail::Impl& impl = *impl_;
-    impl.Sync(false);
+    impl.Sync();
     physics_detail::QueryFilter filter;
     filter.layerMask = layerMask;
     filter.triggers = impl.QueryTriggersFor(triggers);
@@ -249,6 +251,10 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
         return;
     }
     impl_->gravity = gravity;
+    // Bullet gives the new pull to awake bodies only: wake the sleeping ones first.
+    for (physics_detail::Proxy* proxy : impl_->moving)
+        if (proxy->kind == physics_detail::ProxyKind::Dynamic && proxy->rigid)
+            proxy->rigid->activate(true);
     impl_->world->setGravity(ToBt(gravity));
 }
 
@@ -266,7 +272,7 @@ void PhysicsWorld::RemoveContactModifier(int id) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    impl_->Sync(false);
+    impl_->Sync();
 }
 
 void PhysicsWorld::Register(Collider& collider) {

@@ -30,8 +30,11 @@ struct Impl;
 // world, keeps it in step with the colliders, rigid bodies and character controllers of the
 // scene, steps it once per fixed step (FixedStep, after every FixedUpdate), then sends trigger
 // notices, and answers queries. Transforms moved by hand reach the simulation before every query
-// and every step. The world is rebuilt from scratch at each scene load, so a run is
-// deterministic: the same inputs give bit-identical results on one machine.
+// and every step: transforms tell the world when they change, so a sync, a query and a step touch
+// only what changed and what moves, never the level's standing statics. Resting bodies sleep and
+// are woken by any change that could move them (RigidBody::IsSleeping). The world is rebuilt from
+// scratch at each scene load (Bullet's pools are kept), so a run is deterministic: the same
+// inputs give bit-identical results on one machine.
 // Owned by the Engine (engine.GetSubsystem<PhysicsWorld>()); main thread only, except that
 // contact modifiers may be called on a worker thread (see AddContactModifier).
 class PhysicsWorld : public Subsystem {

@@ -98,6 +98,10 @@ bool RigidBody::IsSimulated() const {
     return proxy_ && proxy_->kind == physics_detail::ProxyKind::Dynamic;
 }
 
+bool RigidBody::IsSleeping() const {
+    return IsSimulated() && proxy_->rigid && !proxy_->rigid->isActive();
+}
+
 void RigidBody::DumpState(nlohmann::json& state) const {
     glm::vec3 velocity = Velocity();
     state["velocity"] = {velocity.x, velocity.y, velocity.z};

@@ -24,7 +24,8 @@ struct Proxy;
 // on them. Other colliders of the object and of the objects under it (triggers, further shapes)
 // follow the body without colliding with it. A body whose parent moves is carried with it.
 // Disabling or removing the component leaves the collider as a static one. Without a solid collider
-// on the object the body is not simulated. Fields may be changed at run time; they apply before the
+// on the object the body is not simulated. A resting dynamic body sleeps (IsSleeping) and wakes
+// whenever what holds it changes. Fields may be changed at run time; they apply before the
 // next query or step. Main thread only.
 class RigidBody : public Component {
 public:
@@ -67,6 +68,10 @@ public:
     void MoveRotation(const glm::quat& rotation);
     // Whether the body is dynamic and simulated now.
     bool IsSimulated() const;
+    // Whether the body rests asleep: after two seconds nearly still it is left out of the
+    // simulation until something wakes it (its support moves, goes or changes, anything solid
+    // moves into it, a velocity, force or move is asked of it, gravity changes).
+    bool IsSleeping() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -18,7 +18,10 @@ void Object::SetLayer(int layer) {
         Log::Error(Path() + ": layer " + std::to_string(layer) + " is outside 0..31");
         return;
     }
+    if (layer == layer_)
+        return;
     layer_ = layer;
+    transform_.NotifyListeners();
 }
 
 void Object::SetActive(bool active) {

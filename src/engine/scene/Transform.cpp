@@ -7,6 +7,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/TransformListener.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -195,8 +196,22 @@ void Transform::DetachFromParent() {
 void Transform::Invalidate() {
     worldDirty_ = true;
     ++version_;
+    NotifyListeners();
     for (Transform* child : children_)
         child->Invalidate();
+}
+
+void Transform::AddListener(TransformListener& listener) {
+    listeners_.push_back(&listener);
+}
+
+void Transform::RemoveListener(TransformListener& listener) {
+    std::erase(listeners_, &listener);
+}
+
+void Transform::NotifyListeners() {
+    for (TransformListener* listener : listeners_)
+        listener->TransformChanged(*this);
 }
 
 }  // namespace engine

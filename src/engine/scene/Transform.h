@@ -10,6 +10,7 @@
 namespace engine {
 
 class Object;
+class TransformListener;
 
 // An object's placement: local position, rotation and scale relative to its parent, and the
 // ordered list of its children. World values are computed from the parent chain and cached.
@@ -78,6 +79,13 @@ public:
     // systems (physics) notice moves made by hand.
     uint64_t Version() const { return version_; }
 
+    // Listeners hear of every change of this transform's world placement and of its object's
+    // layer (see TransformListener); not owned, each removes itself before it goes.
+    void AddListener(TransformListener& listener);
+    void RemoveListener(TransformListener& listener);
+    // Tells the listeners of a change that is not a move (the object's layer).
+    void NotifyListeners();
+
 private:
     friend class Object;
     friend class World;
@@ -93,6 +101,7 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t version_ = 0;
+    std::vector<TransformListener*> listeners_;
 };
 
 // Builds a rotation from Euler angles in degrees as qy * qx * qz.

@@ -206,15 +206,15 @@ TEST_F(CharacterControllerTest, ShrinkingTheCapsuleWithItsCentreKeepsTheFeetWher
     hero.center = {0, 0.5f, 0};
     EXPECT_NEAR(hero.WorldBounds().Min().y, feet, 1e-6f);
     EXPECT_NEAR(hero.WorldBounds().Max().y, feet + 1.0f, 1e-6f);
-    // The simulation has the short capsule too: a ray from above meets its top, and a move
-    // down leaves the feet on the floor.
+    // The next move has the short capsule: it leaves the feet on the floor, and from then on
+    // the simulation has it too (a ray from above meets its top).
+    hero.Move({0, -0.1f, 0});
+    EXPECT_NEAR(hero.GetTransform().Position().y, kSkin, kTolerance);
+    EXPECT_TRUE(hero.IsGrounded());
     engine::RaycastHit hit;
     ASSERT_TRUE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.collider, &hero);
     EXPECT_NEAR(hit.point.y, feet + 1.0f, kTolerance);
-    hero.Move({0, -0.1f, 0});
-    EXPECT_NEAR(hero.GetTransform().Position().y, kSkin, kTolerance);
-    EXPECT_TRUE(hero.IsGrounded());
 }
 
 // A side-view character locks z: nothing the controller does may take it off its plane, not even

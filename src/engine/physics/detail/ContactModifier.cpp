@@ -28,10 +28,13 @@ void ContactModifier::Run(Impl& impl) {
             continue;
         const Proxy* a = ProxyOf(manifold->getBody0());
         const Proxy* b = ProxyOf(manifold->getBody1());
-        if (!a || !b || (!a->flagged && !b->flagged))
+        // The flag is read as it stands: setting it needs no rebuild, even on a static collider.
+        bool aFlagged = a && a->collider->modifiableContacts;
+        bool bFlagged = b && b->collider->modifiableContacts;
+        if (!a || !b || (!aFlagged && !bFlagged))
             continue;
         // Which body Bullet calls body0 depends on history: present the flagged one first.
-        bool swap = !(a->flagged && (!b->flagged || a->id < b->id));
+        bool swap = !(aFlagged && (!bFlagged || a->id < b->id));
         const Proxy& first = swap ? *b : *a;
         const Proxy& second = swap ? *a : *b;
         if (count == pairs.size())

@@ -16,6 +16,21 @@ namespace {
 constexpr float kBoxMargin = 0.04f;
 // Bullet multiplies the frictions of two shapes: 0.6 between any two colliders.
 const float kFriction = std::sqrt(0.6f);
+// Bullet's pools of contact manifolds and collision algorithms, made once for the engine's life:
+// a level has a few dozen touching pairs, and a busier world goes on with ordinary allocations.
+// Bullet's defaults (4,096 of each) cost a few megabytes of memset at every world.
+constexpr int kManifoldPool = 512;
+constexpr int kAlgorithmPool = 512;
+// A dynamic body rests (and after two seconds of rest sleeps with its island) below these
+// speeds, units and radians per second; Bullet's defaults would put a slowly sliding box to
+// sleep. Whatever changes around a sleeping body wakes it (Impl::WakeAround).
+constexpr float kSleepLinearSpeed = 0.05f;
+constexpr float kSleepAngularSpeed = 0.05f;
+// How far beyond a shape's box waking reaches: Bullet keeps contacts up to its breaking
+// threshold apart, and boxes are rounded by their margin.
+constexpr float kWakeMargin = 0.06f;
+// Holes left in the proxy list before it is compacted.
+constexpr size_t kMinHolesToCompact = 64;
 
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
     switch (shape.kind) {
@@ -78,14 +93,26 @@ void ObjectPose(const WorldShape& shape, const btTransform& pose, glm::vec3& pos
 
 }  // namespace
 
+void Proxy::TransformChanged(Transform&) {
+    if (impl->placing != this)
+        impl->Queue(*this);
+}
+
 Impl::Impl(const Project& settings) : project(settings) {
     gravity = project.Gravity();
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(sizes);
     CreateWorld();
 }
 
 Impl::~Impl() {
     for (auto& proxy : proxies) {
-        RemoveFromWorld(*proxy);
+        if (!proxy)
+            continue;
+        RemoveFromWorld(*proxy, false);
+        proxy->transform->RemoveListener(*proxy);
         proxy->collider->physics_ = nullptr;
         proxy->collider->proxy_ = nullptr;
         if (proxy->body)
@@ -95,10 +122,10 @@ Impl::~Impl() {
     for (RigidBody* body : bodies)
         body->physics_ = nullptr;
     DestroyWorld();
+    configuration.reset();
 }
 
 void Impl::CreateWorld() {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -121,7 +148,6 @@ void Impl::DestroyWorld() {
     solver.reset();
     broadphase.reset();
     dispatcher.reset();
-    configuration.reset();
     pairFilter.reset();
     ghostCallback.reset();
 }
@@ -136,46 +162,67 @@ uint32_t Impl::LayerRow(int layer) const {
 
 Proxy* Impl::Add(Collider& collider) {
     auto proxy = std::make_unique<Proxy>();
+    proxy->impl = this;
     proxy->collider = &collider;
     proxy->transform = &collider.GetTransform();
     proxy->controller = dynamic_cast<CharacterController*>(&collider);
     proxy->id = collider.InstanceId();
+    proxy->order = nextOrder++;
+    proxy->slot = proxies.size();
     Proxy* added = proxy.get();
     proxies.push_back(std::move(proxy));
-    listsDirty = true;
     collider.proxy_ = added;
+    added->transform->AddListener(*added);
+    Queue(*added);
     // A new solid collider may change which shape an object's body uses.
     ObjectChanged(collider.GetObject());
     return added;
 }
 
 void Impl::Remove(Collider& collider, bool sendExits) {
-    auto it = std::find_if(proxies.begin(), proxies.end(),
-                           [&](const auto& proxy) { return proxy->collider == &collider; });
-    if (it == proxies.end())
+    Proxy* proxy = collider.proxy_;
+    if (!proxy)
         return;
-    std::unique_ptr<Proxy> proxy = std::move(*it);
-    proxies.erase(it);
-    listsDirty = true;
     collider.proxy_ = nullptr;
     if (proxy->body)
         proxy->body->proxy_ = nullptr;
+    proxy->transform->RemoveListener(*proxy);
+    if (proxy->queued)
+        std::erase(dirty, proxy);
     RemoveFromWorld(*proxy);
     std::vector<TriggerEvent> exits;
     CollectExits(*proxy, exits);
+    DropFromLists(*proxy);
+    std::unique_ptr<Proxy> owned = std::move(proxies[proxy->slot]);
+    ++holes;
+    if (holes >= kMinHolesToCompact && holes * 2 >= proxies.size()) {
+        std::erase(proxies, nullptr);
+        for (size_t slot = 0; slot < proxies.size(); ++slot)
+            proxies[slot]->slot = slot;
+        holes = 0;
+    }
     ObjectChanged(collider.GetObject());
     if (sendExits)
         DispatchEvents(exits);
 }
 
+void Impl::Queue(Proxy& proxy) {
+    if (proxy.queued)
+        return;
+    proxy.queued = true;
+    dirty.push_back(&proxy);
+}
+
 void Impl::ObjectChanged(const Object& object) {
-    for (auto& proxy : proxies) {
-        if (&proxy->collider->GetObject() != &object)
+    for (Collider* collider : object.GetComponents<Collider>()) {
+        Proxy* proxy = collider->proxy_;
+        if (!proxy)
             continue;
         proxy->needsBuild = true;
         if (proxy->body)
             proxy->body->proxy_ = nullptr;
         proxy->body = nullptr;
+        Queue(*proxy);
     }
 }
 
@@ -186,48 +233,83 @@ RigidBody* Impl::PrimaryBodyFor(const Proxy& proxy) const {
     RigidBody* body = object.GetComponent<RigidBody>();
     if (!body || !body->IsActiveAndEnabled())
         return nullptr;
-    for (const auto& other : proxies) {
-        if (&other->collider->GetObject() != &object || other->controller ||
-            other->collider->isTrigger)
+    // The body's shape is the solid collider of its object registered first.
+    const Proxy* first = nullptr;
+    for (Collider* collider : object.GetComponents<Collider>()) {
+        const Proxy* other = collider->proxy_;
+        if (!other || other->controller || collider->isTrigger)
             continue;
-        return other.get() == &proxy ? body : nullptr;
+        if (!first || other->order < first->order)
+            first = other;
     }
-    return nullptr;
+    return first == &proxy ? body : nullptr;
 }
 
-void Impl::Sync(bool structure) {
-    for (size_t i = 0; i < proxies.size(); ++i)
-        SyncProxy(*proxies[i], structure);
-    RefreshLists();
-}
-
-void Impl::RefreshLists() {
-    if (!listsDirty)
-        return;
-    moving.clear();
-    triggers.clear();
-    for (auto& proxy : proxies) {
-        if (proxy->kind != ProxyKind::Static)
-            moving.push_back(proxy.get());
-        if (proxy->kind == ProxyKind::Trigger)
-            triggers.push_back(proxy.get());
+void Impl::Sync() {
+    // Building and placing never move a transform, so the list does not grow while it is walked.
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        Proxy& proxy = *dirty[i];
+        proxy.queued = false;
+        SyncProxy(proxy);
     }
-    listsDirty = false;
+    dirty.clear();
 }
 
-void Impl::SyncProxy(Proxy& proxy, bool structure) {
+bool Impl::FieldsDiffer(const Proxy& proxy) const {
+    const Collider& collider = *proxy.collider;
+    bool trigger = !proxy.controller && collider.isTrigger;
+    return !(collider.LocalShape() == proxy.shape) || trigger != proxy.isTrigger ||
+           (proxy.body && !(SettingsOf(*proxy.body) == proxy.settings));
+}
+
+void Impl::CheckMovingFields() {
+    for (Proxy* proxy : moving)
+        if (!proxy->needsBuild && FieldsDiffer(*proxy)) {
+            proxy->needsBuild = true;
+            Queue(*proxy);
+        }
+}
+
+void Impl::ReportUnannouncedChanges() {
+#ifndef NDEBUG
+    for (const auto& proxy : proxies) {
+        if (!proxy || proxy->IsMoving() || proxy->needsBuild || proxy->checkFields ||
+            proxy->unannouncedReported || !FieldsDiffer(*proxy))
+            continue;
+        proxy->unannouncedReported = true;
+        Log::Error(proxy->collider->GetObject().Path() + ": " + proxy->collider->TypeName() +
+                   " fields changed without FieldsChanged(); the static collider keeps its old "
+                   "shape");
+    }
+#endif
+}
+
+void Impl::UpdateLists(Proxy& proxy) {
+    auto byOrder = [](const Proxy* a, const Proxy* b) { return a->order < b->order; };
+    auto keep = [&](std::vector<Proxy*>& list, bool member) {
+        auto it = std::lower_bound(list.begin(), list.end(), &proxy, byOrder);
+        bool present = it != list.end() && *it == &proxy;
+        if (member && !present)
+            list.insert(it, &proxy);
+        else if (!member && present)
+            list.erase(it);
+    };
+    keep(moving, proxy.IsMoving());
+    keep(triggers, proxy.kind == ProxyKind::Trigger);
+}
+
+void Impl::DropFromLists(Proxy& proxy) {
+    std::erase(moving, &proxy);
+    std::erase(triggers, &proxy);
+}
+
+void Impl::SyncProxy(Proxy& proxy) {
     Collider& collider = *proxy.collider;
     Transform& transform = *proxy.transform;
-    if (!proxy.needsBuild && collider.GetObject().Layer() != proxy.layer)
+    if (!proxy.needsBuild &&
+        (collider.GetObject().Layer() != proxy.layer || (proxy.checkFields && FieldsDiffer(proxy))))
         proxy.needsBuild = true;
-    // The level's many static colliders have their fields looked at once per step only.
-    if ((structure || proxy.kind != ProxyKind::Static) && !proxy.needsBuild) {
-        proxy.flagged = collider.modifiableContacts;
-        bool trigger = !proxy.controller && collider.isTrigger;
-        if (!(collider.LocalShape() == proxy.shape) || trigger != proxy.isTrigger ||
-            (proxy.body && !(SettingsOf(*proxy.body) == proxy.settings)))
-            proxy.needsBuild = true;
-    }
+    proxy.checkFields = false;
     if (proxy.needsBuild) {
         Build(proxy);
         return;
@@ -284,6 +366,8 @@ void Impl::SyncProxy(Proxy& proxy, bool structure) {
                 // Only the parent moved: the body follows through its velocity in the next step,
                 // so that it collides on the way and keeps its motion relative to the parent.
                 proxy.carryPending = true;
+                if (proxy.rigid)
+                    proxy.rigid->activate(true);
                 RecordTransform(proxy);
                 return;
             }
@@ -294,12 +378,69 @@ void Impl::SyncProxy(Proxy& proxy, bool structure) {
     RecordTransform(proxy);
 }
 
-void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport) {
-    proxy.object->setWorldTransform(pose);
+void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake) {
+    btCollisionObject& object = *proxy.object;
+    if (proxy.kind == ProxyKind::Dynamic && proxy.rigid)
+        proxy.rigid->activate(true);
+    if (wake && anyAsleep && proxy.inWorld && proxy.Solid()) {
+        // What it leaves and what it reaches wake. A turn may sweep past both boxes, so a
+        // turning shape wakes all within its bounding sphere at either end.
+        const btTransform& from = object.getWorldTransform();
+        btVector3 min, max, toMin, toMax;
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (from.getBasis() == pose.getBasis()) {
+            shape.getAabb(from, min, max);
+            shape.getAabb(pose, toMin, toMax);
+        } else {
+            btVector3 center;
+            btScalar radius = 0;
+            shape.getBoundingSphere(center, radius);
+            btVector3 reach(radius, radius, radius);
+            min = from(center) - reach;
+            max = from(center) + reach;
+            toMin = pose(center) - reach;
+            toMax = pose(center) + reach;
+        }
+        min.setMin(toMin);
+        max.setMax(toMax);
+        WakeAround(min, max);
+    }
+    object.setWorldTransform(pose);
     if (teleport)
-        proxy.object->setInterpolationWorldTransform(pose);
+        object.setInterpolationWorldTransform(pose);
     if (proxy.inWorld)
-        world->updateSingleAabb(proxy.object.get());
+        world->updateSingleAabb(&object);
+}
+
+namespace {
+
+// Activates the sleeping dynamic bodies the broad phase finds in a box.
+struct WakeCallback : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* handle) override {
+        auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
+        const Proxy* proxy = ProxyOf(object);
+        if (proxy && proxy->kind == ProxyKind::Dynamic && !object->isActive())
+            object->activate(true);
+        return true;
+    }
+};
+
+}  // namespace
+
+void Impl::WakeAround(btVector3 min, btVector3 max) {
+    if (!anyAsleep)
+        return;
+    btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    WakeCallback callback;
+    broadphase->aabbTest(min - margin, max + margin, callback);
+}
+
+void Impl::WakeAroundProxy(const Proxy& proxy) {
+    if (!anyAsleep || !proxy.object || !proxy.Solid())
+        return;
+    btVector3 min, max;
+    proxy.object->getCollisionShape()->getAabb(proxy.object->getWorldTransform(), min, max);
+    WakeAround(min, max);
 }
 
 void Impl::RecordTransform(Proxy& proxy) {
@@ -311,7 +452,6 @@ void Impl::RecordTransform(Proxy& proxy) {
 }
 
 void Impl::Build(Proxy& proxy) {
-    listsDirty = true;
     bool keepMotion = proxy.rigid && proxy.kind == ProxyKind::Dynamic;
     btVector3 linear = keepMotion ? proxy.rigid->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 angular = keepMotion ? proxy.rigid->getAngularVelocity() : btVector3(0, 0, 0);
@@ -360,9 +500,15 @@ void Impl::Build(Proxy& proxy) {
         proxy.carryPending = false;
         proxy.carryLinear = proxy.carryAngular = glm::vec3(0.0f);
     }
+    if (proxy.rigid && proxy.kind == ProxyKind::Dynamic)
+        proxy.rigid->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
     AddToWorld(proxy);
+    // A shape that appears where a body sleeps wakes it, or the body would never leave it.
+    WakeAroundProxy(proxy);
+    UpdateLists(proxy);
     RecordTransform(proxy);
     proxy.needsBuild = false;
+    proxy.unannouncedReported = false;
 }
 
 void Impl::ReadColliderSettings(Proxy& proxy) {
@@ -372,7 +518,6 @@ void Impl::ReadColliderSettings(Proxy& proxy) {
     proxy.isTrigger = !proxy.controller && collider.isTrigger;
     proxy.layer = object.Layer();
     proxy.collidesWith = LayerRow(proxy.layer);
-    proxy.flagged = collider.modifiableContacts;
     proxy.scale = collider.GetTransform().LossyScale();
     proxy.world = ScaleShape(proxy.shape, proxy.scale);
     std::string badShape = DescribeBadShape(proxy.shape);
@@ -430,8 +575,6 @@ std::unique_ptr<btRigidBody> Impl::MakeRigidBody(Proxy& proxy) {
     info.m_angularDamping = Fraction(proxy.settings.angularDrag);
     auto rigid = std::make_unique<btRigidBody>(info);
     if (proxy.kind == ProxyKind::Dynamic) {
-        // Bodies never sleep: a sleeping body would float when its support moves away.
-        rigid->setActivationState(DISABLE_DEACTIVATION);
         const BodySettings& settings = proxy.settings;
         rigid->setLinearFactor(btVector3(settings.lockPosition.x ? 0 : 1,
                                          settings.lockPosition.y ? 0 : 1,
@@ -468,9 +611,12 @@ void Impl::AddToWorld(Proxy& proxy) {
     proxy.inWorld = true;
 }
 
-void Impl::RemoveFromWorld(Proxy& proxy) {
+void Impl::RemoveFromWorld(Proxy& proxy, bool wake) {
     if (!proxy.inWorld)
         return;
+    // What rested on it or leant on it must not float where it was.
+    if (wake)
+        WakeAroundProxy(proxy);
     if (proxy.rigid)
         world->removeRigidBody(proxy.rigid);
     else
@@ -480,14 +626,18 @@ void Impl::RemoveFromWorld(Proxy& proxy) {
 
 void Impl::RebuildWorld() {
     for (auto& proxy : proxies) {
-        RemoveFromWorld(*proxy);
+        if (!proxy)
+            continue;
+        RemoveFromWorld(*proxy, false);
         proxy->object.reset();
         proxy->rigid = nullptr;
         proxy->btShape.reset();
         proxy->needsBuild = true;
+        Queue(*proxy);
     }
     DestroyWorld();
     CreateWorld();
+    anyAsleep = false;
     rebuildPending = false;
 }
 
@@ -521,7 +671,7 @@ void Impl::FinishKinematicMoves() {
         Proxy& proxy = *each;
         if (!proxy.stepMoves)
             continue;
-        PlaceAt(proxy, proxy.stepTarget, true);
+        PlaceAt(proxy, proxy.stepTarget, true, false);
         proxy.stepPose = proxy.stepTarget;
         proxy.stepMoves = false;
     }
@@ -546,6 +696,13 @@ void Impl::PrepareBodies(float seconds) {
         }
         if (proxy.kind != ProxyKind::Dynamic)
             continue;
+        bool asked = body.pendingVelocity_ || body.pendingAngularVelocity_ ||
+                     body.targetPosition_ || body.targetRotation_ ||
+                     body.force_ != glm::vec3(0.0f) || body.acceleration_ != glm::vec3(0.0f);
+        if (asked)
+            rigid.activate(true);
+        else if (!rigid.isActive())
+            continue;  // asleep, and nothing asks it to move
         // Velocity relative to the parent, then the parent's motion of this step on top.
         glm::vec3 linear = ToGlm(rigid.getLinearVelocity()) - proxy.carryLinear;
         glm::vec3 angular = ToGlm(rigid.getAngularVelocity()) - proxy.carryAngular;
@@ -589,28 +746,6 @@ void Impl::PrepareBodies(float seconds) {
             body->force_ = body->acceleration_ = glm::vec3(0.0f);
 }
 
-void Impl::SyncFollowers() {
-    std::vector<Transform*> pending;
-    for (Transform* transform : written)
-        for (Transform* child : transform->Children())
-            pending.push_back(child);
-    written.clear();
-    while (!pending.empty()) {
-        Transform* transform = pending.back();
-        pending.pop_back();
-        for (Collider* collider : transform->GetObject().GetComponents<Collider>())
-            if (collider->proxy_)
-                SyncProxy(*collider->proxy_, false);
-        for (Transform* child : transform->Children())
-            pending.push_back(child);
-    }
-    // Other colliders of a body's own object follow it too.
-    for (Proxy* proxy : moving)
-        if (proxy->transform->Version() != proxy->syncedVersion)
-            SyncProxy(*proxy, false);
-    RefreshLists();
-}
-
 void Impl::WriteBack() {
     // Kinematic bodies first: dynamic bodies riding them as children then get their own pose.
     for (Proxy* each : moving) {
@@ -621,18 +756,25 @@ void Impl::WriteBack() {
         if (!body.targetPosition_ && !body.targetRotation_)
             continue;
         Transform& transform = proxy.collider->GetTransform();
+        placing = &proxy;
         transform.SetPositionAndRotation(body.targetPosition_.value_or(transform.Position()),
                                          body.targetRotation_.value_or(transform.Rotation()));
+        placing = nullptr;
         body.targetPosition_.reset();
         body.targetRotation_.reset();
         RecordTransform(proxy);
-        written.push_back(&transform);
     }
+    anyAsleep = false;
     for (Proxy* each : moving) {
         Proxy& proxy = *each;
         if (proxy.kind != ProxyKind::Dynamic || !proxy.rigid)
             continue;
         btRigidBody& rigid = *proxy.rigid;
+        // A sleeping body has not moved since it was last written.
+        if (!rigid.isActive()) {
+            anyAsleep = true;
+            continue;
+        }
         Transform& transform = proxy.collider->GetTransform();
         glm::vec3 position;
         glm::quat rotation;
@@ -649,9 +791,10 @@ void Impl::WriteBack() {
             RecordTransform(proxy);
             continue;
         }
+        placing = &proxy;
         transform.SetPositionAndRotation(position, rotation);
+        placing = nullptr;
         RecordTransform(proxy);
-        written.push_back(&transform);
     }
 }
 

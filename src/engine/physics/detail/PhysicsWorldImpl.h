@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/TransformListener.h"
 
 namespace engine {
 
@@ -100,8 +101,14 @@ struct TriggerContact {
     bool delivered;
 };
 
-// One collider as the simulation holds it.
-struct Proxy {
+struct Impl;
+
+// One collider as the simulation holds it. It listens to its transform, so that a move (or a
+// parent's, or a new layer) puts it on the world's list of what to bring up to date.
+struct Proxy : TransformListener {
+    void TransformChanged(Transform& changed) override;
+
+    Impl* impl = nullptr;
     Collider* collider = nullptr;
     // The collider's transform, which lives as long as the collider.
     Transform* transform = nullptr;
@@ -109,6 +116,13 @@ struct Proxy {
     // The body this collider is the primary shape of, or null.
     RigidBody* body = nullptr;
     int32_t id = 0;
+    // Registration order (creation order within a scene), and the place in Impl::proxies.
+    uint64_t order = 0;
+    size_t slot = 0;
+    // On Impl::dirty, waiting for the next sync.
+    bool queued = false;
+    // The next sync compares the component's fields with what the Bullet object was built from.
+    bool checkFields = false;
 
     ProxyKind kind = ProxyKind::Static;
     // Whether a trigger has a body or has been moved (so it pairs with static colliders).
@@ -148,8 +162,8 @@ struct Proxy {
 
     // Whether a solid collider or a trigger has ever been moved by its transform.
     bool everMoved = false;
-    // A snapshot of Collider::modifiableContacts, read during the step.
-    bool flagged = false;
+    // Dev builds: an unannounced change of a static collider's fields was reported.
+    bool unannouncedReported = false;
 
     // The errors already reported, so that a bad value is named once, not every step.
     bool poseErrorLogged = false;
@@ -216,8 +230,6 @@ struct TriggerEvent {
 // starts in.
 bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b);
 
-struct Impl;
-
 // Hands the step's contact pairs to the contact modifiers (a friend of ModifiableContactPair).
 struct ContactModifier {
     static void Run(Impl& impl);
@@ -238,17 +250,25 @@ struct Impl {
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btGhostPairCallback> ghostCallback;
 
-    // Registration order, which is creation order within a scene.
+    // Registration order, which is creation order within a scene; a removed proxy leaves a
+    // hole (null) until the holes are many, so that removal costs nothing per other collider.
     std::vector<std::unique_ptr<Proxy>> proxies;
+    size_t holes = 0;
+    uint64_t nextOrder = 1;
     // Enabled rigid bodies, so that they forget this world if it goes first.
     std::vector<RigidBody*> bodies;
-    // The proxies that are not static, and the triggers, in registration order; rebuilt when a
-    // proxy is added, removed or rebuilt, so that the step does not walk the level's statics.
+    // The proxies to bring up to date at the next sync: new ones, moved ones, ones to rebuild.
+    // Syncs, queries and steps touch these and nothing else of the level's statics.
+    std::vector<Proxy*> dirty;
+    // The proxies that move (IsMoving), and the triggers, in registration order; kept as
+    // proxies are built and removed, so that the step walks neither the level's statics.
     std::vector<Proxy*> moving;
     std::vector<Proxy*> triggers;
-    bool listsDirty = true;
-    // The objects WriteBack moved in this step.
-    std::vector<Transform*> written;
+    // The proxy whose transform the physics layer itself is writing: it is not told of it.
+    const Proxy* placing = nullptr;
+    // Whether a dynamic body may be asleep (set after each step), so that waking looks around
+    // only when there is something to wake.
+    bool anyAsleep = false;
     bool queriesHitTriggers = true;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool rebuildPending = false;
@@ -272,14 +292,22 @@ struct Impl {
     void Remove(Collider& collider, bool sendExits);
     // Marks the proxies of an object for a rebuild (a body came or went).
     void ObjectChanged(const Object& object);
+    // Puts a proxy on the list of what the next sync brings up to date.
+    void Queue(Proxy& proxy);
 
-    // Brings every proxy up to date with its component and transform.
-    // Brings every proxy up to date: new proxies, moved transforms, layers and the fields of
-    // everything that is not static always; the fields of static colliders (shape, trigger
-    // flag) only with `structure`, which the step asks for and queries do not.
-    void Sync(bool structure = true);
-    void SyncProxy(Proxy& proxy, bool structure);
-    void RefreshLists();
+    // Brings the queued proxies up to date with their components and transforms.
+    void Sync();
+    void SyncProxy(Proxy& proxy);
+    // Before a step: the proxies that move whose fields changed are queued for a rebuild (the
+    // static ones are told, see Collider::FieldsChanged).
+    void CheckMovingFields();
+    // Whether a collider's fields differ from what its Bullet object was built from.
+    bool FieldsDiffer(const Proxy& proxy) const;
+    // Dev builds: reports static colliders whose fields changed without a word.
+    void ReportUnannouncedChanges();
+    // Keeps `moving` and `triggers` in step with a proxy's kind.
+    void UpdateLists(Proxy& proxy);
+    void DropFromLists(Proxy& proxy);
     // (Re)creates a proxy's Bullet object from its component, at its transform's pose.
     void Build(Proxy& proxy);
     // The parts of Build: the collider's shape, layer and kind; the pose it starts at; the
@@ -288,13 +316,19 @@ struct Impl {
     btTransform BuildPose(Proxy& proxy);
     std::unique_ptr<btRigidBody> MakeRigidBody(Proxy& proxy);
     void AddToWorld(Proxy& proxy);
-    void RemoveFromWorld(Proxy& proxy);
+    // Takes a proxy out of the Bullet world, waking what rested on it unless `wake` is false.
+    void RemoveFromWorld(Proxy& proxy, bool wake = true);
     // A fresh Bullet world with every proxy to be built again (a scene load).
     void RebuildWorld();
     // The body whose primary shape this collider is, or null.
     RigidBody* PrimaryBodyFor(const Proxy& proxy) const;
     // Puts a proxy's Bullet object at `pose`; a teleport gives a kinematic object no velocity.
-    void PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport);
+    // Sleeping bodies that the shape left or reaches are woken unless `wake` is false.
+    void PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake = true);
+    // Wakes every sleeping dynamic body whose box meets the box from `min` to `max`.
+    void WakeAround(btVector3 min, btVector3 max);
+    // Wakes what a proxy's shape touches where it stands now.
+    void WakeAroundProxy(const Proxy& proxy);
     // Notes the transform as pushed into the simulation.
     void RecordTransform(Proxy& proxy);
 
@@ -305,8 +339,6 @@ struct Impl {
     void FinishKinematicMoves();
     // After a step: body poses back into the transforms.
     void WriteBack();
-    // After WriteBack: the colliders under the objects it moved follow them.
-    void SyncFollowers();
     // Exact trigger contacts after a step, diffed against the last ones into triggerEvents.
     void UpdateTriggers();
     // Sends triggerEvents (exits first, as queued).

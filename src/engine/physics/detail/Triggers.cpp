@@ -145,8 +145,8 @@ void Impl::CollectExits(Proxy& proxy, std::vector<TriggerEvent>& exits) {
         if (contact.delivered)
             exits.push_back({false, Ref<Collider>(proxy.collider), contact.collider});
     proxy.inside.clear();
-    for (auto& owned : proxies) {
-        Proxy& trigger = *owned;
+    for (Proxy* each : triggers) {
+        Proxy& trigger = *each;
         auto it =
             std::find_if(trigger.inside.begin(), trigger.inside.end(),
                          [&](const TriggerContact& contact) { return contact.id == proxy.id; });

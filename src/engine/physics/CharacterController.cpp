@@ -39,6 +39,8 @@ constexpr float kEdgeProbeHeight = 0.05f;
 constexpr float kMinFreeExit = 0.2f;
 // A climb is kept over the plain sideways move only when it gets this much farther, world units.
 constexpr float kMinStepGain = 1e-4f;
+// Beyond the farthest a move can take the capsule, the candidates are gathered this much wider.
+constexpr float kGatherSlack = 0.01f;
 const glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 
 // 1 on the axes the capsule may move along, 0 on the locked ones.
@@ -87,7 +89,9 @@ public:
     std::vector<Met> met;
 
     void Run(const glm::vec3& motion, bool wasGrounded) {
+        const glm::vec3 before = center;
         Depenetrate();
+        GatherCandidates(before, motion);
         startBottom_ = center.y - halfHeight_;
         glm::vec3 horizontal(motion.x, 0.0f, motion.z);
         if (glm::length(horizontal) > kMinMove)
@@ -106,11 +110,50 @@ public:
                Classify(hit, center.y - halfHeight_) == CollisionFlags::Below;
     }
 
+    // Wakes the sleeping bodies the capsule left or reached: from where the move began to
+    // where it ended.
+    void WakeWhatItTouched(const glm::vec3& from) {
+        btVector3 min, max, toMin, toMax;
+        shape_.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(from)), min, max);
+        shape_.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(center)), toMin, toMax);
+        min.setMin(toMin);
+        max.setMax(toMax);
+        if (Within(min, max)) {
+            impl_.WakeAmong(candidates_, min, max);
+        } else {
+            impl_.WakeAround(min, max);
+        }
+    }
+
 private:
+    // One walk of Bullet's tree for the whole move: everything the capsule can reach from
+    // where it starts (and from where it stood before the push out of overlaps), whichever
+    // way it slides, climbs or is put down.
+    void GatherCandidates(const glm::vec3& before, const glm::vec3& motion) {
+        float reach = glm::length(motion) + stepOffset_ + 4.0f * skin_ + kGatherSlack;
+        btVector3 min, max, beforeMin, beforeMax;
+        shape_.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(center)), min, max);
+        shape_.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(before)), beforeMin,
+                       beforeMax);
+        min -= btVector3(reach, reach, reach);
+        max += btVector3(reach, reach, reach);
+        min.setMin(beforeMin);
+        max.setMax(beforeMax);
+        regionMin_ = min;
+        regionMax_ = max;
+        impl_.Gather(min, max, candidates_);
+    }
+
+    bool Within(const btVector3& min, const btVector3& max) const {
+        return min.x() >= regionMin_.x() && min.y() >= regionMin_.y() &&
+               min.z() >= regionMin_.z() && max.x() <= regionMax_.x() &&
+               max.y() <= regionMax_.y() && max.z() <= regionMax_.z();
+    }
+
     bool Sweep(const glm::vec3& from, const glm::vec3& delta, physics_detail::SweepHit& hit) {
         btTransform start(btQuaternion::getIdentity(), ToBt(from));
         btTransform end(btQuaternion::getIdentity(), ToBt(from + delta));
-        return impl_.Sweep(shape_, start, end, sweepFilter_, hit);
+        return impl_.SweepAmong(shape_, start, end, sweepFilter_, candidates_, hit);
     }
 
     CollisionFlags Classify(const glm::vec3& normal) const {
@@ -316,6 +359,10 @@ private:
     physics_detail::QueryFilter sweepFilter_;
     physics_detail::QueryFilter overlapFilter_;
     std::vector<int32_t> passIgnored_;
+    // What the move can reach (GatherCandidates), and the box they were gathered in.
+    std::vector<Proxy*> candidates_;
+    btVector3 regionMin_{0, 0, 0};
+    btVector3 regionMax_{0, 0, 0};
 };
 
 }  // namespace
@@ -362,12 +409,14 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     mover.Run(displacement * FreeAxes(lockPosition), grounded_);
     grounded_ = mover.Grounded();
     flags_ = mover.flags;
+    mover.WakeWhatItTouched(start + proxy->world.offset);
 
     glm::vec3 end = mover.center - proxy->world.offset;
     impl.placing = proxy;
     transform.SetPosition(end);
     impl.placing = nullptr;
-    impl.PlaceAt(*proxy, btTransform(btQuaternion::getIdentity(), ToBt(mover.center)), true);
+    impl.PlaceAt(*proxy, btTransform(btQuaternion::getIdentity(), ToBt(mover.center)), true,
+                 false);
     impl.RecordTransform(*proxy);
     float seconds = Time::DeltaTime();
     velocity_ = seconds > 0.0f ? (end - start) / seconds : glm::vec3(0.0f);

@@ -79,6 +79,7 @@ void PhysicsWorld::FixedStep(float seconds) {
     impl.PrepareBodies(seconds);
     impl.PrepareKinematicMoves();
     impl.world->stepSimulation(seconds, 0);
+    impl.BalanceBroadphase();
     impl.FinishKinematicMoves();
     impl.WriteBack();
     // Colliders that follow a body (its other shapes, riders on it) move with it now, so that
@@ -147,14 +148,14 @@ bool PhysicsWorld::BoxCast(const glm::vec3& center, const glm::vec3& halfExtents
                            QueryTriggers triggers, const CastExclusion& exclude) {
     if (!ValidQuery("BoxCast", {center, halfExtents, direction}, maxDistance, orientation))
         return false;
-    impl_->Sync(false);
+    impl_->Sync();
     return CastSynced({center, halfExtents, orientation, direction, maxDistance, layerMask,
                        static_cast<int>(triggers), exclude},
                       hit);
 }
 
 void PhysicsWorld::BoxCasts(std::span<const BoxCastQuery> queries, std::span<RaycastHit> hits) {
-    impl_->Sync(false);
+    impl_->Sync();
     for (size_t i = 0; i < queries.size() && i < hits.size(); ++i) {
         const BoxCastQuery& query = queries[i];
         if (!ValidQuery("BoxCasts", {query.center, query.halfExtents, query.direction},

@@ -11,7 +11,12 @@ namespace engine {
 Object::Object(World& world, std::string name, uint64_t sequence)
     : world_(world), name_(std::move(name)), sequence_(sequence), transform_(*this) {}
 
-Object::~Object() = default;
+Object::~Object() {
+    // In order, each one gone before the next goes, so that a destructor that looks at its
+    // neighbours (a body telling the physics of its colliders) finds only live ones or none.
+    for (auto& component : components_)
+        component.reset();
+}
 
 void Object::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {

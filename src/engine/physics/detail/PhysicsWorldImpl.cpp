@@ -31,6 +31,12 @@ constexpr float kSleepAngularSpeed = 0.05f;
 constexpr float kWakeMargin = 0.06f;
 // Holes left in the proxy list before it is compacted.
 constexpr size_t kMinHolesToCompact = 64;
+// Bullet files standing shapes into its tree one by one as they settle, which makes a lopsided
+// tree that every query and every moving shape then walks (at sixteen levels' worth of boxes,
+// 180 deep). After a batch of this many standing shapes the tree is rebuilt balanced, once they
+// have settled into it (Bullet moves a shape there two steps after it last moved).
+constexpr int kStandingBatch = 32;
+constexpr int kStepsToSettle = 3;
 
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape) {
     switch (shape.kind) {
@@ -435,6 +441,22 @@ void Impl::WakeAround(btVector3 min, btVector3 max) {
     broadphase->aabbTest(min - margin, max + margin, callback);
 }
 
+void Impl::WakeAmong(const std::vector<Proxy*>& candidates, btVector3 min, btVector3 max) {
+    if (!anyAsleep)
+        return;
+    btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    min -= margin;
+    max += margin;
+    for (Proxy* proxy : candidates) {
+        btCollisionObject* object = proxy->object.get();
+        if (proxy->kind != ProxyKind::Dynamic || object->isActive())
+            continue;
+        const btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (handle && TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax))
+            object->activate(true);
+    }
+}
+
 void Impl::WakeAroundProxy(const Proxy& proxy) {
     if (!anyAsleep || !proxy.object || !proxy.Solid())
         return;
@@ -502,6 +524,10 @@ void Impl::Build(Proxy& proxy) {
     }
     if (proxy.rigid && proxy.kind == ProxyKind::Dynamic)
         proxy.rigid->setSleepingThresholds(kSleepLinearSpeed, kSleepAngularSpeed);
+    if (!proxy.IsMoving()) {
+        ++standingSinceBalance;
+        stepsSinceStanding = 0;
+    }
     AddToWorld(proxy);
     // A shape that appears where a body sleeps wakes it, or the body would never leave it.
     WakeAroundProxy(proxy);
@@ -638,7 +664,15 @@ void Impl::RebuildWorld() {
     DestroyWorld();
     CreateWorld();
     anyAsleep = false;
+    standingSinceBalance = 0;
     rebuildPending = false;
+}
+
+void Impl::BalanceBroadphase() {
+    if (standingSinceBalance < kStandingBatch || ++stepsSinceStanding < kStepsToSettle)
+        return;
+    broadphase->optimize();
+    standingSinceBalance = 0;
 }
 
 void Impl::PrepareKinematicMoves() {

@@ -269,6 +269,9 @@ struct Impl {
     // Whether a dynamic body may be asleep (set after each step), so that waking looks around
     // only when there is something to wake.
     bool anyAsleep = false;
+    // Standing shapes built since the broad phase was last balanced, and steps since the last.
+    int standingSinceBalance = 0;
+    int stepsSinceStanding = 0;
     bool queriesHitTriggers = true;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool rebuildPending = false;
@@ -334,6 +337,9 @@ struct Impl {
 
     // Before a step: velocities, forces and kinematic targets of the bodies.
     void PrepareBodies(float seconds);
+    // After a step: rebuilds Bullet's tree of standing shapes balanced once a batch of them
+    // has settled into it (a scene load).
+    void BalanceBroadphase();
     // Around a step: kinematic shapes that move in it (see PrepareKinematicMoves).
     void PrepareKinematicMoves();
     void FinishKinematicMoves();
@@ -350,6 +356,18 @@ struct Impl {
     // Queries over the Bullet world; callers sync first.
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                const QueryFilter& filter, SweepHit& hit) const;
+    // The solid and trigger colliders whose boxes meet the box from `min` to `max`, ordered by
+    // id: one walk of Bullet's tree for a character's whole move, whose sweeps then look at
+    // these alone (SweepAmong).
+    void Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*>& out) const;
+    // As Sweep, over `candidates` only (which must hold everything the sweep can reach); a tie
+    // goes to the first of them.
+    bool SweepAmong(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                    const QueryFilter& filter, const std::vector<Proxy*>& candidates,
+                    SweepHit& hit) const;
+    // Wakes the sleeping dynamic bodies among `candidates` whose boxes meet the box from `min`
+    // to `max` (widened as WakeAround widens it).
+    void WakeAmong(const std::vector<Proxy*>& candidates, btVector3 min, btVector3 max);
     void Overlaps(btCollisionObject& probe, const QueryFilter& filter,
                   std::vector<OverlapHit>& out) const;
     // The ids of the colliders the filter accepts that overlap the probe, sorted; no depths.

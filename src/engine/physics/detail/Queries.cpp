@@ -71,6 +71,21 @@ struct CandidateCallback : btBroadphaseAabbCallback {
     std::vector<btCollisionObject*>& out;
 };
 
+// The nearest hit a sweep's callback collected, as SweepHit.
+bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, const btTransform& from,
+             const btTransform& to, SweepHit& hit) {
+    if (!callback.hasHit())
+        return false;
+    hit.proxy = ProxyOf(callback.m_hitCollisionObject);
+    hit.distance = callback.m_closestHitFraction * (to.getOrigin() - from.getOrigin()).length();
+    btVector3 normal = callback.m_hitNormalWorld;
+    if (normal.length2() > btScalar(1e-12))
+        normal.normalize();
+    hit.normal = ToGlm(normal);
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    return hit.proxy != nullptr;
+}
+
 }  // namespace
 
 bool QueryFilter::Accepts(const Proxy& proxy) const {
@@ -98,16 +113,46 @@ bool Impl::Sweep(const btConvexShape& shape, const btTransform& from, const btTr
     SweepCallback callback(from.getOrigin(), to.getOrigin(), filter);
     // No allowed penetration: a sweep reports the first touch, not a point inside.
     world->convexSweepTest(&shape, from, to, callback, 0);
-    if (!callback.hasHit())
-        return false;
-    hit.proxy = ProxyOf(callback.m_hitCollisionObject);
-    hit.distance = callback.m_closestHitFraction * (to.getOrigin() - from.getOrigin()).length();
-    btVector3 normal = callback.m_hitNormalWorld;
-    if (normal.length2() > btScalar(1e-12))
-        normal.normalize();
-    hit.normal = ToGlm(normal);
-    hit.point = ToGlm(callback.m_hitPointWorld);
-    return hit.proxy != nullptr;
+    return TakeHit(callback, from, to, hit);
+}
+
+void Impl::Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*>& out) const {
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(std::vector<Proxy*>& found) : out(found) {}
+        bool process(const btBroadphaseProxy* handle) override {
+            Proxy* proxy = ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
+            if (proxy && proxy->inWorld)
+                out.push_back(proxy);
+            return true;
+        }
+        std::vector<Proxy*>& out;
+    };
+    out.clear();
+    Collect collect(out);
+    broadphase->aabbTest(min, max, collect);
+    std::sort(out.begin(), out.end(), [](const Proxy* a, const Proxy* b) { return a->id < b->id; });
+}
+
+bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                      const QueryFilter& filter, const std::vector<Proxy*>& candidates,
+                      SweepHit& hit) const {
+    btVector3 min, max, toMin, toMax;
+    shape.getAabb(from, min, max);
+    shape.getAabb(to, toMin, toMax);
+    min.setMin(toMin);
+    max.setMax(toMax);
+    btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+    for (Proxy* proxy : candidates) {
+        if (!filter.Accepts(*proxy))
+            continue;
+        btCollisionObject* object = proxy->object.get();
+        const btBroadphaseProxy* handle = object->getBroadphaseHandle();
+        if (!handle || !TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax))
+            continue;
+        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback, 0);
+    }
+    return TakeHit(callback, from, to, hit);
 }
 
 void Impl::OverlappingIds(btCollisionObject& probe, const QueryFilter& filter,

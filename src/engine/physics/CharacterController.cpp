@@ -55,6 +55,9 @@ class Mover {
 public:
     Mover(Impl& impl, CharacterController& controller, Proxy& proxy)
         : impl_(impl), proxy_(proxy), shape_(static_cast<btConvexShape&>(*proxy.btShape)) {
+        // The candidates' storage is borrowed from the world and handed back, so that moves do
+        // not allocate (a move started from a hit handler finds it empty and makes its own).
+        candidates_.swap(impl.moveCandidates);
         skin_ = std::isfinite(controller.skinWidth) ? std::max(controller.skinWidth, 1e-4f) : 0.02f;
         stepOffset_ =
             std::isfinite(controller.stepOffset) ? std::max(controller.stepOffset, 0.0f) : 0.0f;
@@ -76,6 +79,13 @@ public:
         overlapFilter_.controllers = false;
         overlapFilter_.ignoreIds = nullptr;
     }
+
+    ~Mover() {
+        candidates_.clear();
+        impl_.moveCandidates.swap(candidates_);
+    }
+    Mover(const Mover&) = delete;
+    Mover& operator=(const Mover&) = delete;
 
     struct Met {
         Proxy* proxy;
@@ -415,8 +425,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
     impl.placing = proxy;
     transform.SetPosition(end);
     impl.placing = nullptr;
-    impl.PlaceAt(*proxy, btTransform(btQuaternion::getIdentity(), ToBt(mover.center)), true,
-                 false);
+    impl.PlaceAt(*proxy, btTransform(btQuaternion::getIdentity(), ToBt(mover.center)), true, false);
     impl.RecordTransform(*proxy);
     float seconds = Time::DeltaTime();
     velocity_ = seconds > 0.0f ? (end - start) / seconds : glm::vec3(0.0f);

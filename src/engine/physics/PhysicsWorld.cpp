@@ -74,7 +74,9 @@ void PhysicsWorld::FixedStep(float seconds) {
     if (impl.rebuildPending)
         impl.RebuildWorld();
     impl.CheckMovingFields();
+    impl.syncingForStep = true;
     impl.Sync();
+    impl.syncingForStep = false;
     impl.ReportUnannouncedChanges();
     impl.PrepareBodies(seconds);
     impl.PrepareKinematicMoves();
@@ -253,8 +255,8 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     }
     impl_->gravity = gravity;
     // Bullet gives the new pull to awake bodies only: wake the sleeping ones first.
-    for (physics_detail::Proxy* proxy : impl_->moving)
-        if (proxy->kind == physics_detail::ProxyKind::Dynamic && proxy->rigid)
+    for (physics_detail::Proxy* proxy : impl_->dynamics)
+        if (proxy->rigid)
             proxy->rigid->activate(true);
     impl_->world->setGravity(ToBt(gravity));
 }

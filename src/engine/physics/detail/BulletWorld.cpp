@@ -48,6 +48,14 @@ bool Dispatcher::needsCollision(const btCollisionObject* body0, const btCollisio
     return btCollisionDispatcher::needsCollision(body0, body1);
 }
 
+void StepWorld::updateAabbs() {
+    // Standing shapes sleep, and keep their boxes (they are updated when moved by hand); every
+    // other object is a proxy on the moving list.
+    for (Proxy* proxy : impl_.moving)
+        if (proxy->inWorld && proxy->object->isActive())
+            updateSingleAabb(proxy->object.get());
+}
+
 void StepWorld::performDiscreteCollisionDetection() {
     btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     ContactModifier::Run(impl_);

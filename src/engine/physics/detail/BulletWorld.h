@@ -36,6 +36,9 @@ public:
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
 
     void performDiscreteCollisionDetection() override;
+    // Bullet walks every object to find the awake ones; the physics layer knows what moves, so
+    // the level's standing shapes are not looked at.
+    void updateAabbs() override;
 
 private:
     Impl& impl_;

@@ -302,11 +302,15 @@ void Impl::UpdateLists(Proxy& proxy) {
     };
     keep(moving, proxy.IsMoving());
     keep(triggers, proxy.kind == ProxyKind::Trigger);
+    keep(dynamics, proxy.kind == ProxyKind::Dynamic);
+    keep(kinematics, proxy.kind == ProxyKind::Moved || proxy.kind == ProxyKind::Kinematic);
 }
 
 void Impl::DropFromLists(Proxy& proxy) {
     std::erase(moving, &proxy);
     std::erase(triggers, &proxy);
+    std::erase(dynamics, &proxy);
+    std::erase(kinematics, &proxy);
 }
 
 void Impl::SyncProxy(Proxy& proxy) {
@@ -359,7 +363,8 @@ void Impl::SyncProxy(Proxy& proxy) {
         case ProxyKind::Moved:
         case ProxyKind::Kinematic:
             // Bullet derives the velocity from the change, so friction carries resting bodies.
-            PlaceAt(proxy, target, false);
+            // Before a step its box is left to PrepareKinematicMoves, which sets it once.
+            PlaceAt(proxy, target, false, true, !syncingForStep);
             break;
         case ProxyKind::Controller:
             // Moves of a controller carry nothing: it must not push bodies by itself.
@@ -384,7 +389,8 @@ void Impl::SyncProxy(Proxy& proxy) {
     RecordTransform(proxy);
 }
 
-void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake) {
+void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake,
+                   bool updateBox) {
     btCollisionObject& object = *proxy.object;
     if (proxy.kind == ProxyKind::Dynamic && proxy.rigid)
         proxy.rigid->activate(true);
@@ -414,7 +420,7 @@ void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wa
     object.setWorldTransform(pose);
     if (teleport)
         object.setInterpolationWorldTransform(pose);
-    if (proxy.inWorld)
+    if (proxy.inWorld && updateBox)
         world->updateSingleAabb(&object);
 }
 
@@ -676,10 +682,10 @@ void Impl::BalanceBroadphase() {
 }
 
 void Impl::PrepareKinematicMoves() {
-    for (Proxy* each : moving) {
+    for (Proxy* each : kinematics) {
         Proxy& proxy = *each;
         proxy.stepMoves = false;
-        if ((proxy.kind != ProxyKind::Moved && proxy.kind != ProxyKind::Kinematic) || !proxy.rigid)
+        if (!proxy.rigid)
             continue;
         btTransform target = proxy.rigid->getWorldTransform();
         if (SamePose(target, proxy.stepPose)) {
@@ -697,11 +703,25 @@ void Impl::PrepareKinematicMoves() {
         proxy.rigid->setInterpolationWorldTransform(earlier);
         proxy.stepTarget = target;
         proxy.stepMoves = true;
+        // One box for the whole move, from where it was to where it goes: the step's own box
+        // update and the one after it then fall inside it and leave Bullet's tree alone.
+        if (proxy.inWorld) {
+            const btCollisionShape& shape = *proxy.rigid->getCollisionShape();
+            btVector3 min, max, toMin, toMax;
+            shape.getAabb(before, min, max);
+            shape.getAabb(target, toMin, toMax);
+            min.setMin(toMin);
+            max.setMax(toMax);
+            btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                gContactBreakingThreshold);
+            broadphase->setAabb(proxy.rigid->getBroadphaseHandle(), min - threshold,
+                                max + threshold, dispatcher.get());
+        }
     }
 }
 
 void Impl::FinishKinematicMoves() {
-    for (Proxy* each : moving) {
+    for (Proxy* each : kinematics) {
         Proxy& proxy = *each;
         if (!proxy.stepMoves)
             continue;
@@ -712,24 +732,26 @@ void Impl::FinishKinematicMoves() {
 }
 
 void Impl::PrepareBodies(float seconds) {
-    for (Proxy* each : moving) {
+    for (Proxy* each : kinematics) {
+        Proxy& proxy = *each;
+        if (proxy.kind != ProxyKind::Kinematic || !proxy.body || !proxy.rigid)
+            continue;
+        RigidBody& body = *proxy.body;
+        if (body.targetPosition_ || body.targetRotation_) {
+            const Transform& transform = *proxy.transform;
+            glm::vec3 position = body.targetPosition_.value_or(transform.Position());
+            glm::quat rotation = body.targetRotation_.value_or(transform.Rotation());
+            PlaceAt(proxy, ShapePose(proxy.world, position, rotation), false, true, false);
+        }
+        body.force_ = body.acceleration_ = glm::vec3(0.0f);
+    }
+    for (Proxy* each : dynamics) {
         Proxy& proxy = *each;
         if (!proxy.body || !proxy.rigid)
             continue;
         RigidBody& body = *proxy.body;
         btRigidBody& rigid = *proxy.rigid;
-        const Transform& transform = proxy.collider->GetTransform();
-        if (proxy.kind == ProxyKind::Kinematic) {
-            if (body.targetPosition_ || body.targetRotation_) {
-                glm::vec3 position = body.targetPosition_.value_or(transform.Position());
-                glm::quat rotation = body.targetRotation_.value_or(transform.Rotation());
-                PlaceAt(proxy, ShapePose(proxy.world, position, rotation), false);
-            }
-            body.force_ = body.acceleration_ = glm::vec3(0.0f);
-            continue;
-        }
-        if (proxy.kind != ProxyKind::Dynamic)
-            continue;
+        const Transform& transform = *proxy.transform;
         bool asked = body.pendingVelocity_ || body.pendingAngularVelocity_ ||
                      body.targetPosition_ || body.targetRotation_ ||
                      body.force_ != glm::vec3(0.0f) || body.acceleration_ != glm::vec3(0.0f);
@@ -782,7 +804,7 @@ void Impl::PrepareBodies(float seconds) {
 
 void Impl::WriteBack() {
     // Kinematic bodies first: dynamic bodies riding them as children then get their own pose.
-    for (Proxy* each : moving) {
+    for (Proxy* each : kinematics) {
         Proxy& proxy = *each;
         if (proxy.kind != ProxyKind::Kinematic || !proxy.body)
             continue;
@@ -799,9 +821,9 @@ void Impl::WriteBack() {
         RecordTransform(proxy);
     }
     anyAsleep = false;
-    for (Proxy* each : moving) {
+    for (Proxy* each : dynamics) {
         Proxy& proxy = *each;
-        if (proxy.kind != ProxyKind::Dynamic || !proxy.rigid)
+        if (!proxy.rigid)
             continue;
         btRigidBody& rigid = *proxy.rigid;
         // A sleeping body has not moved since it was last written.

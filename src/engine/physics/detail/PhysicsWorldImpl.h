@@ -264,11 +264,19 @@ struct Impl {
     // proxies are built and removed, so that the step walks neither the level's statics.
     std::vector<Proxy*> moving;
     std::vector<Proxy*> triggers;
+    // The moving ones by kind, so that each pass of a step visits only what it works on:
+    // dynamic bodies, and kinematic shapes (kinematic bodies and colliders moved by hand).
+    std::vector<Proxy*> dynamics;
+    std::vector<Proxy*> kinematics;
     // The proxy whose transform the physics layer itself is writing: it is not told of it.
     const Proxy* placing = nullptr;
     // Whether a dynamic body may be asleep (set after each step), so that waking looks around
     // only when there is something to wake.
     bool anyAsleep = false;
+    // Storage a character's move borrows for what it gathers (CharacterController.cpp).
+    std::vector<Proxy*> moveCandidates;
+    // Set during the sync that begins a step, whose kinematic boxes PrepareKinematicMoves sets.
+    bool syncingForStep = false;
     // Standing shapes built since the broad phase was last balanced, and steps since the last.
     int standingSinceBalance = 0;
     int stepsSinceStanding = 0;
@@ -308,7 +316,7 @@ struct Impl {
     bool FieldsDiffer(const Proxy& proxy) const;
     // Dev builds: reports static colliders whose fields changed without a word.
     void ReportUnannouncedChanges();
-    // Keeps `moving` and `triggers` in step with a proxy's kind.
+    // Keeps the lists of moving proxies and triggers in step with a proxy's kind.
     void UpdateLists(Proxy& proxy);
     void DropFromLists(Proxy& proxy);
     // (Re)creates a proxy's Bullet object from its component, at its transform's pose.
@@ -327,7 +335,9 @@ struct Impl {
     RigidBody* PrimaryBodyFor(const Proxy& proxy) const;
     // Puts a proxy's Bullet object at `pose`; a teleport gives a kinematic object no velocity.
     // Sleeping bodies that the shape left or reaches are woken unless `wake` is false.
-    void PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake = true);
+    // `updateBox` false leaves Bullet's box of it as it was (PrepareKinematicMoves sets it).
+    void PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake = true,
+                 bool updateBox = true);
     // Wakes every sleeping dynamic body whose box meets the box from `min` to `max`.
     void WakeAround(btVector3 min, btVector3 max);
     // Wakes what a proxy's shape touches where it stands now.

@@ -186,8 +186,10 @@ void EditorScreen::BuildContext(engine::Object& root) {
          {std::tuple{"left", "←", Facing::Left}, std::tuple{"right", "→", Facing::Right},
           std::tuple{"up", "↑", Facing::Up}, std::tuple{"down", "↓", Facing::Down}}) {
         engine::Object& button =
-            MakeButton(context, id, text, engine::Anchor::Bottom, {0.0f, kMargin}, [way] {
+            MakeButton(context, id, text, engine::Anchor::Bottom, {0.0f, kMargin}, [way = way] {
                 LevelEditor* editor = Editor();
+                if (!editor)
+                    return;
                 const Piece* piece = editor->SelectedPiece();
                 if (piece && PieceCatalogue::Of(piece->kind).directional)
                     editor->SetSelectedFacing(way);

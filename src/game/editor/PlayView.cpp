@@ -15,8 +15,6 @@ namespace {
 // 170 a side; at 21:9 a reference pixel is a screen pixel of a 1080-pixel-high screen.
 constexpr float kButtonReach = 48.0f + 170.0f;
 constexpr float kReferenceHeight = 1080.0f;
-// The reference phone's density (the renderer's, without a display).
-constexpr float kReferenceDpi = 400.0f;
 constexpr float kEdgeTolerance = 1e-4f;
 
 glm::quat EulerRotation(const glm::vec3& degrees) {

@@ -2,7 +2,7 @@
 // 84 beats a minute in D major (Dmaj7, Bm7, Gmaj7, A with an added fourth, twice), with a soft pad,
 // a round bass, a music-box arpeggio and, the second time round, a slow melody. Every note is
 // rendered into a circular buffer, so the tails of the last bar ring on into the first and the loop
-// has no seam: the file is meant to be played looped from its first sample. 16-bit PCM mono at
+// has no seam: the file is meant to be played looped from its first sample. 4-bit IMA ADPCM mono at
 // 16000 Hz (the sounds are soft and nothing in them lies above 6 kHz), peaking at -4 dBFS. The file
 // is committed under assets/audio; after changing the music here, rerun with `cmake --build <build>
 // --target musicgen && <build>/tools/musicgen/musicgen assets/audio` from the repository root and
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path path = folder / "music_calm.wav";
     const synth::Buffer music = Compose();
-    if (std::string failure = synth::WriteWav(path, music, kSampleRate); !failure.empty()) {
+    if (std::string failure = synth::WriteImaAdpcmWav(path, music, kSampleRate); !failure.empty()) {
         std::fprintf(stderr, "musicgen: cannot write %s: %s\n", path.c_str(), failure.c_str());
         return 1;
     }

@@ -2,8 +2,8 @@
 
 // What the generators under tools/ build their sounds from: a mono clip of floating-point
 // samples, oscillators, envelopes, filters and noise that run at a given sample rate, and the
-// 16-bit PCM WAV writer. Everything is deterministic: the same calls write the same bytes with
-// every compiler and standard library.
+// WAV writers (16-bit PCM, and 4-bit IMA ADPCM for long clips). Everything is deterministic: the
+// same calls write the same bytes with every compiler and standard library.
 
 #include <cstddef>
 #include <cstdint>
@@ -96,5 +96,10 @@ int OutputFolder(int argc, char** argv, const char* tool, const char* defaultFol
 // Writes the clip as a 16-bit PCM mono WAV file at `sampleRate`. Returns an empty string on
 // success, otherwise what went wrong.
 std::string WriteWav(const std::filesystem::path& path, const Buffer& clip, double sampleRate);
+
+// Writes the clip as a 4-bit IMA ADPCM mono WAV file at `sampleRate`: a quarter of the PCM size,
+// for long clips such as the music, whose download counts on the web. Returns like WriteWav.
+std::string WriteImaAdpcmWav(const std::filesystem::path& path, const Buffer& clip,
+                             double sampleRate);
 
 }  // namespace synth

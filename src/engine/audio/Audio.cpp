@@ -61,6 +61,9 @@ Audio::~Audio() {
 bool Audio::OpenDevice() {
     if (deviceOpen_)
         return true;
+    // A compressed clip's fact chunk says where it ends; without this the mixer would play the
+    // padding of its last block, and the music loop would stutter at its seam.
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("audio: no sound device (") + SDL_GetError() + "); playing silent");
         return false;

@@ -21,6 +21,7 @@ uint16_t Read16(const uint8_t* bytes) {
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatImaAdpcm = 0x11;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 }  // namespace
@@ -35,9 +36,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
         std::string(bytes.begin() + 8, bytes.begin() + 12) != "WAVE")
         return fail("not a WAV file (no RIFF/WAVE header)");
     bool haveFormat = false;
-    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
+    uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0, samplesPerBlock = 0;
     uint32_t rate = 0;
     int64_t dataBytes = -1;
+    int64_t factFrames = -1;
     // Chunks follow the header, each padded to an even size.
     for (size_t at = 12; at + 8 <= bytes.size();) {
         std::string id(bytes.begin() + at, bytes.begin() + at + 4);
@@ -53,7 +55,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
             bits = Read16(&bytes[body + 14]);
             if (format == kFormatExtensible && size >= 26)
                 format = Read16(&bytes[body + 24]);
+            if (format == kFormatImaAdpcm && size >= 20)
+                samplesPerBlock = Read16(&bytes[body + 18]);
             haveFormat = true;
+        } else if (id == "fact" && size >= 4 && body + 4 <= bytes.size()) {
+            factFrames = Read32(&bytes[body]);
         } else if (id == "data") {
             // A writer that never patched the size leaves it too large: take what is there.
             dataBytes = static_cast<int64_t>(std::min<uint64_t>(size, bytes.size() - body));
@@ -65,21 +71,35 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
         return fail("no \"fmt \" chunk");
     if (dataBytes < 0)
         return fail("no \"data\" chunk");
+    const bool adpcm = format == kFormatImaAdpcm && bits == 4;
     bool supported =
         (format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
-        (format == kFormatFloat && bits == 32);
+        (format == kFormatFloat && bits == 32) || adpcm;
     if (!supported)
         return fail("unsupported sample format " + std::to_string(format) + " with " +
-                    std::to_string(bits) + " bits (PCM 8/16/24/32 bit or 32-bit float)");
-    if (channels == 0 || rate == 0 || blockAlign != channels * (bits / 8))
+                    std::to_string(bits) +
+                    " bits (PCM 8/16/24/32 bit, 32-bit float or 4-bit IMA ADPCM)");
+    // An IMA ADPCM block holds a four-byte header per channel, then two samples a byte.
+    const bool consistent =
+        adpcm ? blockAlign > 4 * channels && blockAlign % (4 * channels) == 0 &&
+                    samplesPerBlock == (blockAlign - 4 * channels) * 2 / channels + 1
+              : blockAlign == channels * (bits / 8);
+    if (channels == 0 || rate == 0 || !consistent)
         return fail("damaged \"fmt \" chunk (" + std::to_string(channels) + " channels, " +
                     std::to_string(rate) + " Hz)");
+    int64_t frames = dataBytes / blockAlign;
+    if (adpcm) {
+        // The mixer drops a short last block and ends the clip where the fact chunk says.
+        frames *= samplesPerBlock;
+        if (factFrames >= 0)
+            frames = std::min(frames, factFrames);
+    }
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->assetPath_ = std::move(assetPath);
     clip->bytes_ = std::move(bytes);
     clip->sampleRate_ = static_cast<int>(rate);
     clip->channels_ = channels;
-    clip->frames_ = dataBytes / blockAlign;
+    clip->frames_ = frames;
     return clip;
 }
 

@@ -13,8 +13,8 @@ namespace engine {
 
 class FieldReader;
 
-// A sound loaded from a WAV file (PCM 8, 16, 24 or 32 bit, or 32-bit float; any channel count
-// and rate; the mixer converts to the device's format). Loaded once through the asset database
+// A sound loaded from a WAV file (PCM 8, 16, 24 or 32 bit, 32-bit float, or 4-bit IMA ADPCM for
+// long clips such as the music; any channel count and rate; the mixer converts to the device's format). Loaded once through the asset database
 // ("audio/ui_button" is assets/audio/ui_button.wav) and shared; immutable afterwards.
 class AudioClip {
 public:

@@ -49,6 +49,44 @@ std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint32_t rate, 
     return bytes;
 }
 
+// An IMA ADPCM WAV file in memory: `blocks` silent blocks of `blockAlign` bytes per channel set,
+// with a fact chunk of `factFrames` frames unless that is negative.
+std::vector<uint8_t> MakeImaWav(uint16_t channels, uint16_t blockAlign, uint16_t samplesPerBlock,
+                                uint32_t blocks, int64_t factFrames) {
+    std::vector<uint8_t> bytes;
+    auto text = [&](const char* chars) { bytes.insert(bytes.end(), chars, chars + 4); };
+    auto u32 = [&](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t value) {
+        bytes.push_back(static_cast<uint8_t>(value));
+        bytes.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    text("RIFF");
+    u32(0);
+    text("WAVE");
+    text("fmt ");
+    u32(20);
+    u16(0x11);
+    u16(channels);
+    u32(16000);
+    u32(8000);
+    u16(blockAlign);
+    u16(4);
+    u16(2);
+    u16(samplesPerBlock);
+    if (factFrames >= 0) {
+        text("fact");
+        u32(4);
+        u32(static_cast<uint32_t>(factFrames));
+    }
+    text("data");
+    u32(blocks * blockAlign);
+    bytes.resize(bytes.size() + blocks * blockAlign, 0);
+    return bytes;
+}
+
 class AudioTest : public ::testing::Test {
 protected:
     AudioTest() : audio(*engine.Engine().GetSubsystem<engine::Audio>()) {}
@@ -126,8 +164,11 @@ TEST_F(AudioTest, TheEffectsBusScalesAndMutesWhatPlaysAtOnce) {
         bool muted;
         float heard;  // what a one-shot at 0.5 reaches the mixer with
     };
-    const Case cases[] = {{1.0f, false, 0.5f}, {0.4f, false, 0.2f}, {1.0f, true, 0.0f},
-                          {-3.0f, false, 0.0f}, {7.0f, false, 0.5f}};
+    const Case cases[] = {{1.0f, false, 0.5f},
+                          {0.4f, false, 0.2f},
+                          {1.0f, true, 0.0f},
+                          {-3.0f, false, 0.0f},
+                          {7.0f, false, 0.5f}};
     auto tick = audio.LoadClip("audio/ui_button");
     ASSERT_TRUE(tick);
     for (const Case& c : cases) {
@@ -206,7 +247,9 @@ TEST(AudioClipTest, FilesThatAreNotPlayableWavSayWhatIsWrong) {
         {noFormat, "x.wav: no \"fmt \" chunk"},
         {MakeWav(1, 1, 44100, 16, 0, false), "x.wav: no \"data\" chunk"},
         {MakeWav(2, 1, 44100, 4, 10),
-         "x.wav: unsupported sample format 2 with 4 bits (PCM 8/16/24/32 bit or 32-bit float)"},
+         "x.wav: unsupported sample format 2 with 4 bits (PCM 8/16/24/32 bit, 32-bit float or "
+         "4-bit IMA ADPCM)"},
+        {MakeImaWav(1, 256, 500, 2, -1), "x.wav: damaged \"fmt \" chunk (1 channels, 16000 Hz)"},
         {MakeWav(1, 0, 44100, 16, 10), "x.wav: damaged \"fmt \" chunk (0 channels, 44100 Hz)"},
     };
     for (const Case& testCase : cases) {
@@ -221,6 +264,35 @@ TEST(AudioClipTest, FilesThatAreNotPlayableWavSayWhatIsWrong) {
     ASSERT_TRUE(stereo) << error;
     EXPECT_DOUBLE_EQ(stereo->Length(), 0.5);
     EXPECT_EQ(stereo->Channels(), 2);
+}
+
+TEST(AudioClipTest, CompressedClipsEndWhereTheirFactChunkSaysAndNeverPastTheirBlocks) {
+    struct Case {
+        uint16_t channels;
+        uint16_t blockAlign;
+        uint16_t samplesPerBlock;
+        uint32_t blocks;
+        int64_t factFrames;
+        int64_t frames;
+    };
+    const std::vector<Case> cases = {
+        {1, 256, 505, 4, -1, 4 * 505},    // no fact chunk: every block whole
+        {1, 256, 505, 4, 1900, 1900},     // the last block padded past the clip's end
+        {1, 256, 505, 4, 9000, 4 * 505},  // a fact chunk that claims more than is there
+        {2, 512, 505, 3, 1200, 1200},     // stereo blocks
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::to_string(testCase.channels) + " channels, fact " +
+                     std::to_string(testCase.factFrames));
+        std::string error;
+        auto clip = engine::AudioClip::FromWav(
+            MakeImaWav(testCase.channels, testCase.blockAlign, testCase.samplesPerBlock,
+                       testCase.blocks, testCase.factFrames),
+            "audio/x", "x.wav", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->Frames(), testCase.frames);
+        EXPECT_EQ(clip->Channels(), testCase.channels);
+    }
 }
 
 TEST_F(AudioTest, TheGamesControlSoundsLoadAsShortClips) {

@@ -288,6 +288,9 @@ async function play(browser, url) {
   }, 10) || await audioState(page);
   check('the sound starts with the first tap', before !== 'running' && after === 'running',
         `audio ${before} before the tap, ${after} after`);
+  const unmixable = log.lines.filter((line) => line.includes('cannot be mixed'));
+  check('every sound and the music can be mixed', unmixable.length === 0,
+        unmixable.slice(0, 2).join('; '));
 
   // Hold again until the gate: the goal saves and opens level 2.
   await page.touch('touchStart', [[ax, ay]]);

@@ -45,6 +45,7 @@ const LevelCase kLevels[] = {
     {"Level16", "Geometry/Bell"},        // the arrows never bring the two to their plates at once
     {"Level17", "Geometry/Fan"},         // only the fan lifts anybody over the crates
     {"Level18", "Geometry/ArrowDown"},   // standing, the top one cannot pass the low passage
+    {"Level19", "Geometry/ArrowRight"},  // only the hoisted crate is a step high enough
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

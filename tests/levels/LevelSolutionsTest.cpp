@@ -46,6 +46,7 @@ const LevelCase kLevels[] = {
     {"Level17", "Geometry/Fan"},         // only the fan lifts anybody over the crates
     {"Level18", "Geometry/ArrowDown"},   // standing, the top one cannot pass the low passage
     {"Level19", "Geometry/ArrowRight"},  // only the hoisted crate is a step high enough
+    {"Level20", "Geometry/Switch"},      // only the swap reaches the top, only the hoist bridges it
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

@@ -47,6 +47,7 @@ const LevelCase kLevels[] = {
     {"Level18", "Geometry/ArrowDown"},   // standing, the top one cannot pass the low passage
     {"Level19", "Geometry/ArrowRight"},  // only the hoisted crate is a step high enough
     {"Level20", "Geometry/Switch"},      // only the swap reaches the top, only the hoist bridges it
+    {"Level21", "Geometry/Switch"},      // only the box sent to the frame takes anyone up there
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

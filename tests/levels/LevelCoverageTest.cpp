@@ -42,7 +42,6 @@ const std::set<std::string> kStillToBePlaced = {
     "BoxTriggerHandler",
     "ButtonArrow4",
     "ButtonObjectBase",
-    "ButtonObjectSwitch",
     "ButtonObjectSymbol",
     "ButtonSymbolTarget",
     "CameraMovement",
@@ -55,7 +54,6 @@ const std::set<std::string> kStillToBePlaced = {
     "MovingPlatform_rb",
     "NoEntryBox",
     "NoEntryBoxRotation",
-    "RigidBodyRemover",
     "WalkLightBox",
 };
 

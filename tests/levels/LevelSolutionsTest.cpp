@@ -48,6 +48,7 @@ const LevelCase kLevels[] = {
     {"Level19", "Geometry/ArrowRight"},  // only the hoisted crate is a step high enough
     {"Level20", "Geometry/Switch"},      // only the swap reaches the top, only the hoist bridges it
     {"Level21", "Geometry/Switch"},      // only the box sent to the frame takes anyone up there
+    {"Level22", "Main Camera/ArrowRight"},  // the door opens only for the ball sunk in the ring
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

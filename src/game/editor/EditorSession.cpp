@@ -123,6 +123,7 @@ engine::Status EditorSession::Open(LevelTarget target) {
     pan = glm::vec2(0.0f);
     check_ = CheckState::None;
     problems_.clear();
+    ++checkRevision_;
     return {};
 }
 
@@ -156,6 +157,7 @@ engine::Status EditorSession::Save() {
     solutionDirty_ = false;
     engine::Log::Info("Editor: saved " + engine.Assets().DisplayPath(target_.sceneFile));
     problems_.clear();
+    ++checkRevision_;
     if (solution_.is_null()) {
         check_ = CheckState::Failed;
         problems_.push_back({kNoSolution, {}});
@@ -183,6 +185,7 @@ void EditorSession::FinishCheck() {
 void EditorSession::TakeOutcome(const LevelProver::Outcome& outcome) {
     problems_ = outcome.problems;
     check_ = outcome.proved ? CheckState::Proved : CheckState::Failed;
+    ++checkRevision_;
     std::string line = outcome.proved
                            ? "The level is fair: the solution reaches the gate on every "
                              "screen shape and with every tap a little early or late"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,8 @@ public:
     engine::Status Save();
     CheckState Check() const { return check_; }
     const std::vector<LevelProver::Problem>& Problems() const { return problems_; }
+    // Counts every change of the check and its findings, so a view knows when to show them anew.
+    uint64_t CheckRevision() const { return checkRevision_; }
     void SetProver(std::unique_ptr<LevelProver> prover) { prover_ = std::move(prover); }
     LevelProver* Prover() const { return prover_.get(); }
     // Waits for a proof under way (headless editing ends with its outcome).
@@ -119,6 +122,7 @@ private:
     std::unique_ptr<LevelProver> prover_;
     CheckState check_ = CheckState::None;
     std::vector<LevelProver::Problem> problems_;
+    uint64_t checkRevision_ = 0;
 };
 
 }  // namespace game

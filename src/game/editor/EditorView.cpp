@@ -137,8 +137,7 @@ void EditorView::BuildOverlay() {
     BuildSelection(overlay, editor);
     BuildProblems(overlay, session);
     builtSelection_ = editor.Selected();
-    builtProblems_ =
-        session.Problems().size() + (session.Check() == EditorSession::CheckState::Running);
+    builtCheck_ = session.CheckRevision();
 }
 
 engine::Object& EditorView::Bar(engine::Object& parent, glm::vec3 from, glm::vec3 to,
@@ -237,8 +236,11 @@ void EditorView::BuildProblems(engine::Object& parent, EditorSession& session) {
         const Piece* piece = level.Find(found.path);
         if (!piece)
             continue;
+        // Named after the piece it rings, so a run's state shows what was marked.
+        engine::Object& mark = GetObject().GetWorld().CreateObject("Problem " + Placement::NameOf(found.path),
+                                                                   &parent.GetTransform());
         glm::vec2 margin(0.16f);
-        Frame(parent, piece->FootprintMin() - margin, piece->FootprintMax() + margin,
+        Frame(mark, piece->FootprintMin() - margin, piece->FootprintMax() + margin,
               OverlayDepth(piece->kind) - 0.05f, 0.14f, problem);
     }
 }
@@ -303,11 +305,9 @@ void EditorView::LateUpdate() {
     if (!session || !session->HasLevel())
         return;
     const LevelEditor& editor = session->Editor();
-    size_t problems =
-        session->Problems().size() + (session->Check() == EditorSession::CheckState::Running);
     if (editor.Revision() != builtRevision_)
         Rebuild();
-    else if (editor.Selected() != builtSelection_ || problems != builtProblems_)
+    else if (editor.Selected() != builtSelection_ || session->CheckRevision() != builtCheck_)
         BuildOverlay();
     if (cursorObject_)
         GetObject().GetWorld().DestroyNow(*cursorObject_);

@@ -76,7 +76,7 @@ private:
     engine::Ref<engine::Object> cursorObject_;
     uint64_t builtRevision_ = static_cast<uint64_t>(-1);
     std::string builtSelection_;
-    size_t builtProblems_ = static_cast<size_t>(-1);
+    uint64_t builtCheck_ = static_cast<uint64_t>(-1);
     size_t previewObjects_ = 0;
     std::optional<Cell> cursor_;
     glm::vec2 covered_{0.0f};

@@ -126,4 +126,116 @@ TEST(EditSessionTest, AScriptedLevelIsBuiltPlayTestedSavedAndProvedFair) {
     EXPECT_NE(proof.find("Crate: goal at"), std::string::npos) << proof;
 }
 
+// A run of the editor on a new level of the player's own, its editor state at the end.
+nlohmann::json EditorStateAfter(test::TempAssets& folder, const std::string& level,
+                                const nlohmann::json& events, int* exitCode = nullptr,
+                                std::string* objects = nullptr) {
+    folder.Write(level + ".input.json", events.dump(1));
+    const std::string state = folder.Dir() + "/" + level + ".state.json";
+    std::string output;
+    int code = RunGame("edit " + level + " --headless --input " + folder.Dir() + "/" + level +
+                           ".input.json --data-dir " + folder.Dir() + "/data --dump-state " + state,
+                       &output);
+    if (exitCode)
+        *exitCode = code;
+    std::ifstream file(state);
+    if (!file)
+        return {{"output", output}};
+    nlohmann::json dump = nlohmann::json::parse(file);
+    if (objects) {
+        objects->clear();
+        for (const nlohmann::json& object : dump["objects"])
+            *objects += object.value("path", std::string()) + "\n";
+    }
+    nlohmann::json editor = dump["editor"];
+    editor["output"] = output;
+    return editor;
+}
+
+TEST(EditSessionTest, APlayTestLeftByItsListButtonReturnsToTheEditorAsItWas) {
+    // Two strokes of cubes, the second undone; the view dragged two units along with the select
+    // tool; the gate picked where it shows now.
+    nlohmann::json edits = nlohmann::json::array();
+    auto tap = [&edits](double time, const nlohmann::json& where) {
+        edits.push_back(Tap(time, where));
+        edits.push_back({{"time", time + 0.1}, {"action", "release"}});
+    };
+    tap(0.5, Palette("cube"));
+    tap(1.0, Point(-4.5f, 3.5f));
+    tap(1.5, Point(2.5f, 3.5f));
+    tap(2.0, {{"target", "EditorUI/Actions/undo"}});
+    tap(2.5, Palette("select"));
+    edits.push_back(Tap(3.0, Point(0.0f, 6.5f)));
+    for (int step = 1; step <= 4; ++step)
+        edits.push_back({{"time", 3.0 + step * 0.1},
+                         {"action", "move"},
+                         {"screen", Point(-0.5f * static_cast<float>(step), 6.5f)["screen"]}});
+    edits.push_back({{"time", 3.5}, {"action", "release"}});
+    tap(4.0, Point(8.5f - 2.0f, 0.6f));
+
+    nlohmann::json played = edits;
+    auto also = [&played](double time, const nlohmann::json& where) {
+        played.push_back(Tap(time, where));
+        played.push_back({{"time", time + 0.1}, {"action", "release"}});
+    };
+    also(4.5, {{"target", "EditorUI/Actions/play"}});
+    // Walk a little, then leave by the level's list button.
+    played.push_back(Tap(5.5, {{"target", "Geometry/Arrow2"}}));
+    played.push_back({{"time", 6.5}, {"action", "release"}});
+    also(7.0, {{"target", "UI/ListButton"}});
+
+    // Each run saves its level on exit: two levels, one without the play-test and one with it.
+    test::TempAssets folder;
+    nlohmann::json before = EditorStateAfter(folder, "Kept", edits);
+    nlohmann::json after = EditorStateAfter(folder, "Played", played);
+    ASSERT_TRUE(before.contains("pan")) << before.dump(1);
+    ASSERT_TRUE(after.contains("pan")) << after.dump(1);
+    EXPECT_EQ(before["selected"], "Geometry/Gate") << before["output"];
+    EXPECT_NEAR(before["pan"][0].get<double>(), 2.0, 0.05) << "the drag moved the view";
+    EXPECT_NE(before["undo"], "");
+    EXPECT_NE(before["redo"], "");
+    for (const char* key : {"selected", "tool", "pan", "undoSteps", "undo", "redo", "cubes",
+                            "pieces", "hasSolution", "offer"})
+        EXPECT_EQ(after[key], before[key]) << key << "\n" << after["output"];
+}
+
+TEST(EditSessionTest, ASaveWhoseSolutionNoLongerWinsRingsTheControlItNames) {
+    nlohmann::json events = nlohmann::json::array();
+    auto tap = [&events](double time, const nlohmann::json& where) {
+        events.push_back(Tap(time, where));
+        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+    };
+    // The new level played to its gate and the run kept...
+    tap(0.5, {{"target", "EditorUI/Actions/play"}});
+    events.push_back(Tap(1.5, {{"target", "Geometry/Arrow2"}}));
+    events.push_back({{"time", 7.5}, {"action", "release"}});
+    tap(10.5, {{"target", "EditorUI/Dialog/keep"}});
+    // ...then a wall too high to jump painted across the way, and saved.
+    tap(11.0, Palette("cube"));
+    events.push_back(Tap(11.5, Point(0.5f, 0.5f)));
+    for (int row = 1; row <= 4; ++row)
+        events.push_back({{"time", 11.5 + row * 0.1},
+                          {"action", "move"},
+                          {"screen", Point(0.5f, 0.5f + static_cast<float>(row))["screen"]}});
+    events.push_back({{"time", 12.0}, {"action", "release"}});
+    tap(12.5, {{"target", "EditorUI/Actions/save"}});
+
+    test::TempAssets folder;
+    int exitCode = -1;
+    std::string objects;
+    nlohmann::json state = EditorStateAfter(folder, "Walled", events, &exitCode, &objects);
+    EXPECT_EQ(exitCode, 1) << state["output"];
+    EXPECT_EQ(state["check"], "failed") << state.dump(1);
+    // As written the run reaches no goal (said in words: no object to blame); each early and
+    // late tap names the arrow it pressed.
+    bool namesTheArrow = false;
+    for (const nlohmann::json& problem : state["problems"])
+        namesTheArrow = namesTheArrow || problem["path"] == "Geometry/Arrow2";
+    EXPECT_TRUE(namesTheArrow) << state.dump(1);
+    EXPECT_NE(state["message"].get<std::string>().find("checks failed: "), std::string::npos)
+        << state["message"];
+    EXPECT_NE(objects.find("EditorOverlay/Problem Arrow2\n"), std::string::npos)
+        << "the arrow the failing tap pressed is ringed on the level";
+}
+
 }  // namespace

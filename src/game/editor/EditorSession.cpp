@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/editor/LevelLibrary.h"
+#include "game/editor/PieceCatalogue.h"
 #include "game/editor/SceneEntries.h"
 #include "game/flow/CustomLevelPlay.h"
 #include "game/flow/SceneTransitions.h"
@@ -305,14 +306,20 @@ void EditorSession::EndFrame() {
 void EditorSession::DumpState(nlohmann::json& state) const {
     if (!editor_)
         return;
-    nlohmann::json editor = {{"level", target_.name},
-                             {"sceneFile", target_.sceneFile},
-                             {"selected", editor_->Selected()},
-                             {"undoSteps", editor_->History().Size() - 1},
-                             {"dirty", Dirty()},
-                             {"hasSolution", !solution_.is_null()},
-                             {"offer", offer_.has_value()},
-                             {"message", editor_->Message()}};
+    nlohmann::json editor = {
+        {"level", target_.name},
+        {"sceneFile", target_.sceneFile},
+        {"selected", editor_->Selected()},
+        {"tool", editor_->Tool() ? std::string(PieceCatalogue::Of(*editor_->Tool()).id)
+                                 : std::string("select")},
+        {"pan", {pan.x, pan.y}},
+        {"undoSteps", editor_->History().Size() - 1},
+        {"undo", editor_->CanUndo() ? editor_->History().UndoLabel() : ""},
+        {"redo", editor_->CanRedo() ? editor_->History().RedoLabel() : ""},
+        {"dirty", Dirty()},
+        {"hasSolution", !solution_.is_null()},
+        {"offer", offer_.has_value()},
+        {"message", editor_->Message()}};
     static const char* const kChecks[] = {"none", "running", "proved", "failed"};
     editor["check"] = kChecks[static_cast<int>(check_)];
     nlohmann::json problems = nlohmann::json::array();

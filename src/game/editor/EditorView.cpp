@@ -237,8 +237,8 @@ void EditorView::BuildProblems(engine::Object& parent, EditorSession& session) {
         if (!piece)
             continue;
         // Named after the piece it rings, so a run's state shows what was marked.
-        engine::Object& mark = GetObject().GetWorld().CreateObject("Problem " + Placement::NameOf(found.path),
-                                                                   &parent.GetTransform());
+        engine::Object& mark = GetObject().GetWorld().CreateObject(
+            "Problem " + Placement::NameOf(found.path), &parent.GetTransform());
         glm::vec2 margin(0.16f);
         Frame(mark, piece->FootprintMin() - margin, piece->FootprintMax() + margin,
               OverlayDepth(piece->kind) - 0.05f, 0.14f, problem);

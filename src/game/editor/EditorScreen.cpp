@@ -96,6 +96,7 @@ void EditorScreen::Layout() {
     if (auto* view = GetObject().GetComponent<EditorView>())
         view->SetCoveredSides(kMargin + static_cast<float>(across) * (width + 8.0f),
                               kMargin + std::max(kButtonSize, least) + 8.0f);
+    rowStep_ = step;
 }
 
 void EditorScreen::OnDestroy() {
@@ -313,7 +314,7 @@ void EditorScreen::Refresh() {
             row.push_back(button.look.Get());
     for (size_t index = 0; index < row.size(); ++index)
         row[index]->offset.x =
-            (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * kButtonStep;
+            (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * rowStep_;
     if (message_ && editor) {
         message_->text = ScreenUi::Wrapped(editor->Message(), kMessageColumns);
         message_->color = editor->MessageIsProblem() ? kProblem : kMessage;

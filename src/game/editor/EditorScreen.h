@@ -79,6 +79,9 @@ private:
     std::vector<engine::Ref<engine::ScreenButton>> palette_;
     std::vector<engine::Ref<engine::ScreenButton>> actions_;
     EditorSession::CheckState shownCheck_ = EditorSession::CheckState::None;
+    // From one button of the bottom row to the next, reference pixels (they grow as the
+    // palette's do).
+    float rowStep_ = kButtonStep;
 };
 
 }  // namespace game

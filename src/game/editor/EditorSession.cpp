@@ -239,7 +239,8 @@ void EditorSession::PlayTest() {
         }
     }
     CustomLevelPlay::Require().Begin(
-        scene, {[this](double seconds) { GoalReached(seconds); }, [this] { ReturnToEditor(); }});
+        scene, {[this](double seconds) { GoalReached(seconds); }, [this] { ReturnToEditor(); }},
+        "Testing " + target_.name);
     recorder_.Begin(scene);
     playTesting_ = true;
     engine::Log::Info("Editor: play-testing " + target_.name);

@@ -19,6 +19,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/editor/EditorScreen.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelLibrary.h"
 #include "game/editor/PieceCatalogue.h"
@@ -253,11 +254,25 @@ void EditorView::PlaceCamera() {
     const LevelDocument& level = session->Editor().Document();
     glm::vec3 start = level.Camera().StartPosition(level.CharactersMean());
     glm::vec3 position(start.x + session->pan.x, start.y + session->pan.y, start.z * kPullBack);
+    const float scale = engine::ScreenLayout::Current().Scale();
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    // Farther back still where the buttons leave less than the play area's width (the palette
+    // takes more of a narrow screen): the whole play area between them, a margin each side.
+    const float pixelWidth = static_cast<float>(std::max(camera->PixelWidth(), 1));
+    const float free =
+        pixelWidth - (covered_.x + covered_.y + 2.0f * EditorScreen::kMargin) * scale;
+    if (free > 0.0f && start.z != 0.0f) {
+        auto [low, high] = PlayView(level, PlayView::kWidestAspect).SeenAt(0.0f);
+        const float needed =
+            (high.x - low.x) * pixelWidth / (free * 2.0f * tanHalf * camera->Aspect());
+        if (needed > std::fabs(position.z))
+            position.z = std::copysign(needed, start.z);
+    }
     // The middle of the screen the buttons leave free is where the level's start view goes.
     float distance = std::fabs(position.z);
-    float unitsPerPixel = 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f) /
-                          static_cast<float>(std::max(camera->PixelHeight(), 1));
-    float shift = (covered_.x - covered_.y) * 0.5f * engine::ScreenLayout::Current().Scale();
+    float unitsPerPixel =
+        2.0f * distance * tanHalf / static_cast<float>(std::max(camera->PixelHeight(), 1));
+    float shift = (covered_.x - covered_.y) * 0.5f * scale;
     position.x -= shift * unitsPerPixel;
     camera->GetTransform().SetPosition(position);
 }

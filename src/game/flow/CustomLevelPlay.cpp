@@ -34,13 +34,18 @@ std::string CustomLevelPlay::SceneNameFor(std::string_view levelName) {
     return "Custom:" + std::string(levelName);
 }
 
-void CustomLevelPlay::Begin(std::string sceneName, Handlers handlers) {
+void CustomLevelPlay::Begin(std::string sceneName, Handlers handlers, std::string title) {
     sceneName_ = std::move(sceneName);
     handlers_ = std::move(handlers);
+    constexpr std::string_view kPrefix = "Custom:";
+    if (title.empty())
+        title = sceneName_.starts_with(kPrefix) ? sceneName_.substr(kPrefix.size()) : sceneName_;
+    title_ = std::move(title);
 }
 
 void CustomLevelPlay::End() {
     sceneName_.clear();
+    title_.clear();
     handlers_ = {};
 }
 

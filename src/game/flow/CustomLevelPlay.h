@@ -33,13 +33,16 @@ public:
     // level is ever taken for a level of the catalogue.
     static std::string SceneNameFor(std::string_view levelName);
 
-    // From now on the scene `sceneName` is a custom level with these handlers.
-    void Begin(std::string sceneName, Handlers handlers);
+    // From now on the scene `sceneName` is a custom level with these handlers, its screen's
+    // title `title` (empty: the level's own name).
+    void Begin(std::string sceneName, Handlers handlers, std::string title = {});
     // No scene is a custom level any more.
     void End();
     // Whether `sceneName` is the custom level being played.
     bool Plays(std::string_view sceneName) const;
     const std::string& SceneName() const { return sceneName_; }
+    // What the level's screen calls it while it plays.
+    const std::string& Title() const { return title_; }
 
     // Runs the goal handler (the level select without one).
     void ReachedGoal(double seconds);
@@ -48,6 +51,7 @@ public:
 
 private:
     std::string sceneName_;
+    std::string title_;
     Handlers handlers_;
 };
 

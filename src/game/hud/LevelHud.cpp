@@ -7,10 +7,12 @@
 #include "engine/render/ScreenLabel.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "game/controls/ButtonObjectBase.h"
+#include "game/flow/CustomLevelPlay.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ScenesData.h"
 #include "game/hud/PauseMenu.h"
@@ -44,6 +46,10 @@ void LevelHud::Start() {
             catalogue && std::find(catalogue->LevelNumbers.begin(), catalogue->LevelNumbers.end(),
                                    number) != catalogue->LevelNumbers.end();
         title->text = TitleText(number, catalogue ? catalogue->GetLevelCount() : 0, listed);
+        // A level of the player's own, or one the editor is trying out, goes by its own name.
+        const CustomLevelPlay* custom = CustomLevelPlay::Find();
+        if (custom && custom->Plays(engine::Engine::Get().Scenes().ActiveSceneName()))
+            title->text = custom->Title();
     }
     ApplyContrast();
     if (GameSettings* settings = GameSettings::instance())

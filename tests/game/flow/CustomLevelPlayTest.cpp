@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScreenButtonInput.h"
+#include "engine/render/ScreenLabel.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
@@ -89,6 +90,31 @@ TEST(CustomLevelPlayTest, TheRetryPlaysTheSameLevelAndTheListButtonLeaves) {
     ASSERT_TRUE(engine.LoadScene(Text(), kName));
     engine.RunFrames(2);
     EXPECT_FALSE(engine.Level()->Custom());
+}
+
+TEST(CustomLevelPlayTest, TheLevelsScreenCallsItByItsOwnName) {
+    struct Case {
+        std::string title;
+        std::string shown;
+    };
+    // Not "Level 2 of N", nor a bare "Level": the player's own name, or what the starter says.
+    for (const Case& given : {Case{"", "Level2"}, Case{"Testing Level2", "Testing Level2"}}) {
+        test::TempAssets data;
+        test::FlowEngine engine(data.Dir());
+        game::CustomLevelPlay::Require().Begin(kName, {}, given.title);
+        ASSERT_TRUE(
+            engine.LoadScene(Scene({test::level::Manager(),
+                                    test::level::Floor(),
+                                    test::level::Character("Player", {0, 0, 0}),
+                                    {{"template", "templates/ui/level_hud"}, {"name", "UI"}}})
+                                 .dump(),
+                             kName));
+        engine.RunFrames(2);
+        engine::Object* title = engine.World().FindPath("UI/Title");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(title->GetComponent<engine::ScreenLabel>(), nullptr);
+        EXPECT_EQ(title->GetComponent<engine::ScreenLabel>()->text, given.shown) << given.title;
+    }
 }
 
 }  // namespace

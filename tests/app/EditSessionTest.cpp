@@ -238,4 +238,36 @@ TEST(EditSessionTest, ASaveWhoseSolutionNoLongerWinsRingsTheControlItNames) {
         << "the arrow the failing tap pressed is ringed on the level";
 }
 
+TEST(EditSessionTest, AStrokeMovingEveryFramePaintsTheRowUnderTheFinger) {
+    // Each cube painted rebuilds the level's picture, its camera too; the next move, a frame
+    // later, must still fall where the picture shows.
+    nlohmann::json events = nlohmann::json::array();
+    events.push_back(Tap(0.5, Palette("cube")));
+    events.push_back({{"time", 0.6}, {"action", "release"}});
+    events.push_back(Tap(1.0, Point(-4.5f, 4.5f)));
+    double time = 1.0;
+    for (float x = -4.2f; x <= 0.6f; x += 0.6f) {
+        time += 1.0 / 60.0;
+        events.push_back(
+            {{"time", time}, {"action", "move"}, {"screen", Point(x, 4.5f)["screen"]}});
+    }
+    events.push_back({{"time", time + 0.1}, {"action", "release"}});
+
+    test::TempAssets folder;
+    nlohmann::json state = EditorStateAfter(folder, "Stroke", events);
+    std::ifstream file(folder.Dir() + "/data/levels/Stroke.json");
+    ASSERT_TRUE(file) << state["output"];
+    nlohmann::json level = nlohmann::json::parse(file);
+    // The floor, and one block: the six cells from x -5 to 1 on the row from y 4 to 5.
+    std::vector<nlohmann::json> blocks;
+    for (const nlohmann::json& group : level["objects"])
+        if (group.value("name", "") == "Geometry")
+            for (const nlohmann::json& child : group["children"])
+                if (child.value("name", "").starts_with("Cubes"))
+                    blocks.push_back(child);
+    ASSERT_EQ(blocks.size(), 2u) << level.dump(1);
+    EXPECT_EQ(blocks[1]["position"], nlohmann::json({-2, 4.5, 0})) << blocks[1].dump();
+    EXPECT_EQ(blocks[1]["components"][0]["size"], nlohmann::json({6, 1, 1})) << blocks[1].dump();
+}
+
 }  // namespace

@@ -31,6 +31,10 @@ float HorizontalFOVFitter::CalcVerticalFOV(float horizontalFOV, float aspect) {
 }
 
 void HorizontalFOVFitter::LateUpdate() {
+    FitNow();
+}
+
+void HorizontalFOVFitter::FitNow() {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera)
         return;

@@ -51,6 +51,10 @@ public:
     // The vertical field of view of a view `horizontalFOV` degrees wide on a screen of `aspect`.
     static float CalcVerticalFOV(float horizontalFOV, float aspect);
 
+    // Fits the main camera now, as every frame's LateUpdate does (a camera made late in a frame
+    // is fitted before anything looks through it).
+    void FitNow();
+
     void LateUpdate() override;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "game/camera/HorizontalFOVFitter.h"
 #include "game/editor/EditorScreen.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelLibrary.h"
@@ -93,6 +94,12 @@ void EditorView::Rebuild() {
     BuildPreview();
     builtRevision_ = session->Editor().Revision();
     BuildOverlay();
+    // The preview's camera is new: fitted and placed at once, so that the pointer's next move,
+    // which may come before its fitter has run, falls where the picture shows it.
+    if (engine::Camera* camera = LevelCamera())
+        if (auto* fitter = camera->GetObject().GetComponent<HorizontalFOVFitter>())
+            fitter->FitNow();
+    PlaceCamera();
 }
 
 void EditorView::BuildPreview() {

@@ -54,7 +54,6 @@ const std::set<std::string> kStillToBePlaced = {
     "MovingPlatform_rb",
     "NoEntryBox",
     "NoEntryBoxRotation",
-    "WalkLightBox",
 };
 
 // The names one registration group adds, registered on its own.

@@ -49,6 +49,7 @@ const LevelCase kLevels[] = {
     {"Level20", "Geometry/Switch"},      // only the swap reaches the top, only the hoist bridges it
     {"Level21", "Geometry/Switch"},      // only the box sent to the frame takes anyone up there
     {"Level22", "Main Camera/ArrowRight"},  // the door opens only for the ball sunk in the ring
+    {"Level23", "Main Camera/WalkBox"},     // without its signal the far bridge stays up
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

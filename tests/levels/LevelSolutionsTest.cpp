@@ -50,6 +50,7 @@ const LevelCase kLevels[] = {
     {"Level21", "Geometry/Switch"},      // only the box sent to the frame takes anyone up there
     {"Level22", "Main Camera/ArrowRight"},  // the door opens only for the ball sunk in the ring
     {"Level23", "Main Camera/WalkBox"},     // without its signal the far bridge stays up
+    {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

@@ -51,6 +51,7 @@ const LevelCase kLevels[] = {
     {"Level22", "Main Camera/ArrowRight"},  // the door opens only for the ball sunk in the ring
     {"Level23", "Main Camera/WalkBox"},     // without its signal the far bridge stays up
     {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
+    {"Level27", "Main Camera/Controls/ArrowDown"},  // standing, the rider hits the snow bridge
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

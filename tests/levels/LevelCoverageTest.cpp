@@ -46,12 +46,9 @@ const std::set<std::string> kStillToBePlaced = {
     "ButtonSymbolTarget",
     "CameraMovement",
     "ChangeGravity",
-    "ContactHandler",
     "ContactTest",
     "KeepUpRight",
     "MovingPlatform2",
-    "MovingPlatformTriggerHandler_rb",
-    "MovingPlatform_rb",
     "NoEntryBox",
     "NoEntryBoxRotation",
 };

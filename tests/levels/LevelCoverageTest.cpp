@@ -44,7 +44,6 @@ const std::set<std::string> kStillToBePlaced = {
     "ButtonObjectBase",
     "ButtonObjectSymbol",
     "ButtonSymbolTarget",
-    "CameraMovement",
     "ChangeGravity",
     "ContactTest",
     "KeepUpRight",

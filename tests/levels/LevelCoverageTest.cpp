@@ -41,7 +41,6 @@ namespace {
 const std::set<std::string> kStillToBePlaced = {
     "BoxTriggerHandler",
     "ButtonArrow4",
-    "ButtonObjectBase",
     "ButtonObjectSymbol",
     "ButtonSymbolTarget",
     "ChangeGravity",

@@ -48,8 +48,9 @@ const LevelCase kLevels[] = {
     {"Level19", "Geometry/ArrowRight"},  // only the hoisted crate is a step high enough
     {"Level20", "Geometry/Switch"},      // only the swap reaches the top, only the hoist bridges it
     {"Level21", "Geometry/Switch"},      // only the box sent to the frame takes anyone up there
-    {"Level22", "Main Camera/ArrowRight"},  // the door opens only for the ball sunk in the ring
-    {"Level23", "Main Camera/WalkBox"},     // without its signal the far bridge stays up
+    {"Level22", "Main Camera/ArrowRight"},   // the door opens only for the ball sunk in the ring
+    {"Level23", "Main Camera/WalkBox"},      // without its signal the far bridge stays up
+    {"Level24", "Main Camera/RotateRight"},  // the gate stands on a wall until the room turns
     {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
     {"Level27", "Main Camera/Controls/ArrowDown"},  // standing, the rider hits the snow bridge
 };

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/PointerHandler.h"
 #include "engine/input/ScreenButtonInput.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
@@ -12,7 +13,6 @@
 #include "engine/render/PixelRect.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/controls/ButtonObjectBase.h"
 
 namespace app {
 namespace {
@@ -22,7 +22,7 @@ constexpr float kEdgeTolerance = 1e-4f;
 
 // What a finger taps: the world bounds of every enabled collider of the control and its
 // children, or the control's own position when it has none.
-engine::Bounds TappedBounds(const game::ButtonObjectBase& control) {
+engine::Bounds TappedBounds(const engine::Component& control) {
     bool any = false;
     engine::Bounds bounds;
     for (const engine::Collider* collider :
@@ -58,7 +58,11 @@ bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
 
 }  // namespace
 
-std::string ControlView::Problem(const game::ButtonObjectBase& control) {
+bool ControlView::IsControl(const engine::Component& component) {
+    return dynamic_cast<const engine::PointerHandler*>(&component) != nullptr;
+}
+
+std::string ControlView::Problem(const engine::Component& control) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera)
         return "has no main camera to be seen by";
@@ -93,8 +97,8 @@ std::string ControlView::Problem(const game::ButtonObjectBase& control) {
 
 std::vector<std::string> ControlView::Problems(engine::World& world) {
     std::vector<std::string> problems;
-    for (const game::ButtonObjectBase* control : world.FindAll<game::ButtonObjectBase>()) {
-        if (!control->IsActiveAndEnabled())
+    for (const engine::Component* control : world.FindAll<engine::Component>()) {
+        if (!IsControl(*control) || !control->IsActiveAndEnabled())
             continue;
         if (std::string problem = Problem(*control); !problem.empty())
             problems.push_back("control " + control->GetObject().Path() + " " + problem);

@@ -22,7 +22,6 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
-#include "game/controls/ButtonObjectBase.h"
 #include "game/flow/CustomLevelPlay.h"
 
 namespace app {
@@ -56,6 +55,14 @@ std::string Joined(const std::vector<std::string>& problems) {
     return text;
 }
 
+// The component of `object` that a finger presses, or null.
+const engine::Component* PressedControl(const engine::Object& object) {
+    for (const engine::Component* component : object.GetComponents<engine::Component>())
+        if (ControlView::IsControl(*component))
+            return component;
+    return nullptr;
+}
+
 // The first control that the script presses in the coming frame and that is not fair to tap
 // now, as the previous frame left the camera and the level.
 std::string PressedControlProblem(engine::Engine& engine, const engine::InputScript& script) {
@@ -66,8 +73,7 @@ std::string PressedControlProblem(engine::Engine& engine, const engine::InputScr
             event.time <= now || event.time > next)
             continue;
         engine::Object* object = engine.GetWorld().FindPath(event.target);
-        const game::ButtonObjectBase* control =
-            object ? object->GetComponent<game::ButtonObjectBase>() : nullptr;
+        const engine::Component* control = object ? PressedControl(*object) : nullptr;
         if (!control || !control->IsActiveAndEnabled())
             continue;
         if (std::string problem = ControlView::Problem(*control); !problem.empty())

@@ -123,7 +123,10 @@ TEST(ControlViewTest, AControlIsFairWhenAllOfItIsInViewAndClearOfTheScreenButton
             {"type": "ScreenButton", "anchor": "topRight", "offset": [48, 48], "size": [170, 170]},
             {"type": "ScreenButtonInput"}]}]},
         {"name": "Control", "components": [{"type": "ButtonObjectBase"},
-                                           {"type": "BoxCollider", "size": [1, 1, 1]}]}]})"));
+                                           {"type": "BoxCollider", "size": [1, 1, 1]}]},
+        {"name": "Bell", "position": [0, -6, 0],
+         "components": [{"type": "TriggerOnPointerDown"},
+                        {"type": "SphereCollider", "radius": 0.5}]}]})"));
     engine.RunFrames(1);
     engine::Object& control = *engine.World().FindPath("Control");
     const auto& button = *control.GetComponent<game::ButtonObjectBase>();
@@ -149,8 +152,10 @@ TEST(ControlViewTest, AControlIsFairWhenAllOfItIsInViewAndClearOfTheScreenButton
         control.GetTransform().SetPosition(c.position);
         EXPECT_EQ(app::ControlView::Problem(button), c.problem);
     }
+    // Whatever a finger presses is held to the same view as the buttons: a scripted bell too.
     EXPECT_EQ(app::ControlView::Problems(engine.World()),
-              (std::vector<std::string>{"control Control lies under the screen button UI/Retry"}));
+              (std::vector<std::string>{"control Control lies under the screen button UI/Retry",
+                                        "control Bell reaches past the bottom of the view"}));
 }
 
 // Assets with the shipped templates, data, materials, sounds and boot scene, and levels of the

@@ -168,8 +168,9 @@ TEST_F(MultiCharacterActionsTest, JumpTakesTheRosterOffOneAfterAnotherThenTheLis
 TEST_F(MultiCharacterActionsTest, ACharacterGoneBeforeItsTurnToJumpIsPassedOver) {
     LoadLevel({CharacterEntry("A", {-4, 0, 0}), CharacterEntry("B", {0, 0, 0}),
                CharacterEntry("C", {4, 0, 0})},
-              {}, {ScriptEntry("Jump", {{{"type", "ActionMultiCharacterJump"}, {"level", kLevel}}}),
-                   FlagEntry()});
+              {},
+              {ScriptEntry("Jump", {{{"type", "ActionMultiCharacterJump"}, {"level", kLevel}}}),
+               FlagEntry()});
     Settle();
     Run("Jump");
     engine.World().Destroy(Find("B"));
@@ -232,7 +233,8 @@ TEST_F(MultiCharacterActionsTest, ABrokenActionLogsOneErrorNamingItsFieldAndTheL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action.dump());
         LoadLevel({CharacterEntry("A", {0, 0, 0})}, {},
-                  {MarkerEntry({4, 0, 0}, 0.0f), ScriptEntry("Broken", {c.action}), FlagEntry()});
+                  {MarkerEntry({4, 0, 0}, 0.0f),
+                   ScriptEntry("Broken", nlohmann::json::array({c.action})), FlagEntry()});
         engine.Log().Clear();
         Run("Broken");
         engine.RunFrames(2);

@@ -59,7 +59,10 @@ bool Overlap(const engine::PixelRect& a, const engine::PixelRect& b) {
 }  // namespace
 
 bool ControlView::IsControl(const engine::Component& component) {
-    return dynamic_cast<const engine::PointerHandler*>(&component) != nullptr;
+    // Screen buttons take their pointers on the screen, not in the world: they are what controls
+    // must keep clear of.
+    return dynamic_cast<const engine::PointerHandler*>(&component) != nullptr &&
+           dynamic_cast<const engine::ScreenButtonInput*>(&component) == nullptr;
 }
 
 std::string ControlView::Problem(const engine::Component& control) {

@@ -22,7 +22,7 @@ public:
     // What is wrong with the view of `control` ("reaches past the bottom of the view", "lies
     // under the screen button UI/RetryButton"), or empty when it is fair.
     static std::string Problem(const engine::Component& control);
-    // Whether `component` is pressed by a finger in the world.
+    // Whether `component` is pressed by a finger in the world (screen buttons are not).
     static bool IsControl(const engine::Component& component);
     // One line per active control of the world that is not fair: "control PATH PROBLEM".
     static std::vector<std::string> Problems(engine::World& world);

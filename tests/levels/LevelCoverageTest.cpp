@@ -41,10 +41,7 @@ namespace {
 const std::set<std::string> kStillToBePlaced = {
     "BoxTriggerHandler",
     "ButtonArrow4",
-    "ButtonObjectSymbol",
-    "ButtonSymbolTarget",
     "ChangeGravity",
-    "ContactTest",
     "KeepUpRight",
     "MovingPlatform2",
     "NoEntryBox",

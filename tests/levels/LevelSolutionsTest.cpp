@@ -53,6 +53,7 @@ const LevelCase kLevels[] = {
     {"Level24", "Main Camera/RotateRight"},  // the gate stands on a wall until the room turns
     {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
     {"Level27", "Main Camera/Controls/ArrowDown"},  // standing, the rider hits the snow bridge
+    {"Level28", "Geometry/Switch"},  // only the swap lifts the character out of the well
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

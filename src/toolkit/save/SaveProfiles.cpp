@@ -163,6 +163,13 @@ std::string RestoreGlobals(GlobalVariables& globals, const ProfileRead& read,
     return skipped.empty() ? std::string() : file + ": skipped " + skipped;
 }
 
+// Whether a profile's `value` reads as the kind of `definition`.
+bool Readable(const GlobalDefinition& definition, const nlohmann::json& value,
+              engine::AssetDatabase* assets) {
+    std::string problem;
+    return GlobalValue::FromJson(definition.Kind(), value, assets, problem).has_value();
+}
+
 }  // namespace
 
 SaveProfiles::SaveProfiles(GlobalVariables& globals, std::string dataDir)
@@ -241,15 +248,25 @@ void SaveProfiles::Restore(int32_t profile) {
 
 nlohmann::json SaveProfiles::Document(const nlohmann::json& kept) const {
     // Whatever the profile held that this game does not know stays as it was: a value of a
-    // newer version, or of a variable the definitions no longer name.
+    // newer version, or of a variable the definitions no longer name. So does a value the load
+    // skipped as the wrong kind, for as long as the game has nothing of its own for it (the
+    // default it fell back to): a hand-edited or damaged entry is never overwritten by a
+    // default, only by progress.
     nlohmann::json document = kept.is_object() ? kept : nlohmann::json::object();
     nlohmann::json& saved = document["globals"];
     if (!saved.is_object())
         saved = nlohmann::json::object();
+    engine::AssetDatabase* assets =
+        engine::Engine::Exists() ? &engine::Engine::Get().Assets() : nullptr;
     for (const std::string& name : globals_.Names()) {
         const GlobalDefinition* definition = globals_.Definition(name);
-        if (definition && definition->saved)
-            saved[name] = globals_.Get(name)->ToJson();
+        if (!definition || !definition->saved)
+            continue;
+        const GlobalValue value = *globals_.Get(name);
+        if (value == definition->defaultValue && saved.contains(name) &&
+            !Readable(*definition, saved[name], assets))
+            continue;
+        saved[name] = value.ToJson();
     }
     document["format"] = kFormat;
     document["profile"] = currentProfile_;

@@ -25,8 +25,8 @@ class GlobalVariables;
 // Readers accept any format number of 1 or more and use the fields they know. A file that is not
 // such a document (damaged, nested too deep, not a regular file) falls back to the backup, then to
 // the defaults; single entries of the wrong kind are skipped. Nothing a save does not know is ever
-// dropped: fields of a newer format and values of names that are not saved globals are written
-// back as they were. Each load logs at most one error line.
+// dropped: fields of a newer format, values of names that are not saved globals, and skipped
+// entries whose variable still holds its default are written back as they were. Each load logs at most one error line.
 //
 // Owned by the Engine as a subsystem (toolkit::Install adds it); main thread only.
 class SaveProfiles : public engine::Subsystem {

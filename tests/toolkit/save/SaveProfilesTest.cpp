@@ -410,6 +410,21 @@ TEST_F(SaveProfilesTest, WrongKindsAreSkippedOnceAndTheRestIsUsed) {
                   "[0,1e+39,0])"});
 }
 
+// A value the load skipped stays in the file until the game has a value of its own for it: a
+// save while the variable holds its default writes the old entry back, progress replaces it.
+TEST_F(SaveProfilesTest, ASkippedValueIsReplacedByProgressNeverByADefault) {
+    WriteText(ProfileFile(), R"({"format": 1, "globals": {
+        "LevelNumber": "five", "CharacterName": "Dog"}})");
+    EXPECT_EQ(LoadAndWait(), 1);
+    EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=Dog");
+    ASSERT_TRUE(Profiles().Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], "five");
+
+    SetSaved(2, "Dog");
+    ASSERT_TRUE(Profiles().Save());
+    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], 2);
+}
+
 // A profile written by a newer version, or holding variables the definitions no longer name,
 // comes back whole after this version saved over it.
 TEST_F(SaveProfilesTest, ASaveKeepsEveryValueItDoesNotKnow) {

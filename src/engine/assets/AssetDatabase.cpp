@@ -37,6 +37,22 @@ std::string AssetDatabase::FilePath(const std::string& assetPath,
 }
 
 std::string AssetDatabase::DisplayPath(const std::string& file) const {
+    // The files the database names itself (FilePath) are the assets folder, a separator and a
+    // plain relative path: named without asking the file system, which resolves every folder
+    // on the way (a dozen system calls per name, for every asset a level loads).
+    if (file.size() > assetsDir_.size() + 1 &&
+        file.compare(0, assetsDir_.size(), assetsDir_) == 0 && file[assetsDir_.size()] == '/' &&
+        !assetsDir_.empty()) {
+        fs::path relative = fs::path(file.substr(assetsDir_.size() + 1));
+        // A name the file system could not even look up is shown as it was given.
+        constexpr size_t kLongestName = 255, kLongestPath = 4095;
+        bool plain = relative.is_relative() && file.size() <= kLongestPath;
+        for (const fs::path& part : relative)
+            plain = plain && part != "." && part != ".." && !part.empty() &&
+                    part.native().size() <= kLongestName;
+        if (plain)
+            return (fs::path("assets") / relative).generic_string();
+    }
     std::error_code error;
     fs::path base = fs::weakly_canonical(fs::path(assetsDir_), error);
     fs::path full = fs::weakly_canonical(fs::path(file), error);

@@ -14,8 +14,10 @@ namespace engine {
 class FieldReader;
 
 // A sound loaded from a WAV file (PCM 8, 16, 24 or 32 bit, 32-bit float, or 4-bit IMA ADPCM for
-// long clips such as the music; any channel count and rate; the mixer converts to the device's format). Loaded once through the asset database
-// ("audio/ui_button" is assets/audio/ui_button.wav) and shared; immutable afterwards.
+// long clips such as the music; any channel count and rate; the mixer converts to the device's
+// format). Loaded once through the asset database
+// ("audio/ui_button" is assets/audio/ui_button.wav) and shared; immutable afterwards, but for
+// the samples of a loaded file, read when the mixer first needs them.
 class AudioClip {
 public:
     // Reads WAV bytes that came from `file`; null with `error` ("FILE: what is wrong") when they
@@ -34,14 +36,18 @@ public:
     int Channels() const { return channels_; }
     // Samples per channel.
     int64_t Frames() const { return frames_; }
-    // The whole file, for the mixer to decode.
-    const std::vector<uint8_t>& WavBytes() const { return bytes_; }
+    // The whole file, for the mixer to decode. A clip loaded from a file reads it here, the first
+    // time it is asked (main thread); a file gone since the load gives no bytes (logged).
+    const std::vector<uint8_t>& WavBytes() const;
 
 private:
     AudioClip() = default;
 
     std::string assetPath_;
-    std::vector<uint8_t> bytes_;
+    // The file whose bytes WavBytes reads, and whether it has.
+    std::string source_;
+    mutable std::vector<uint8_t> bytes_;
+    mutable bool bytesRead_ = false;
     int sampleRate_ = 1;
     int channels_ = 1;
     int64_t frames_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -61,7 +62,14 @@ RegularFile::Kind RegularFile::KindOf(const std::string& path, std::string* why)
 
 RegularFile::Outcome RegularFile::Read(const std::string& path, std::string& bytes,
                                        std::string& error) {
+    size_t size = 0;
+    return ReadStart(path, kMaxBytes, bytes, size, error);
+}
+
+RegularFile::Outcome RegularFile::ReadStart(const std::string& path, size_t most,
+                                            std::string& bytes, size_t& size, std::string& error) {
     bytes.clear();
+    size = 0;
     if (path.empty()) {
         error = "(no file name): no such file";
         return Outcome::Missing;
@@ -79,6 +87,7 @@ RegularFile::Outcome RegularFile::Read(const std::string& path, std::string& byt
     auto refuse = [&](const std::string& why) {
         ::close(descriptor);
         bytes.clear();
+        size = 0;
         error = Because(path, why);
         return Outcome::Refused;
     };
@@ -89,10 +98,19 @@ RegularFile::Outcome RegularFile::Read(const std::string& path, std::string& byt
         return refuse(KindProblem(kind));
     if (static_cast<unsigned long long>(info.st_size) > kMaxBytes)
         return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[1 << 16];
+    size = static_cast<size_t>(info.st_size);
+    const size_t limit = std::min(most, kMaxBytes);
+    // Read straight into the string, sized by the file; a file that grows while it is read is
+    // cut off at the limit, not read for ever, and one that shrinks ends where it ends.
+    bytes.resize(std::min(size, limit));
+    size_t filled = 0;
     for (;;) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            if (filled >= limit)
+                break;
+            bytes.resize(std::min(limit, filled + (size_t{1} << 16)));
+        }
+        ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (count == 0)
             break;
         if (count < 0) {
@@ -100,11 +118,16 @@ RegularFile::Outcome RegularFile::Read(const std::string& path, std::string& byt
                 continue;
             return refuse("reading failed: " + std::string(std::strerror(errno)));
         }
-        // A file that grows while it is read is cut off at the limit, not read for ever.
-        if (bytes.size() + static_cast<size_t>(count) > kMaxBytes)
-            return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
-        bytes.append(buffer, static_cast<size_t>(count));
+        filled += static_cast<size_t>(count);
     }
+    if (most >= kMaxBytes && filled >= kMaxBytes) {
+        // Past the limit unless the file ends exactly at it.
+        char extra = 0;
+        if (::read(descriptor, &extra, 1) > 0)
+            return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
+    }
+    bytes.resize(filled);
+    size = std::max(size, filled);
     ::close(descriptor);
     return Outcome::Read;
 }

@@ -24,6 +24,10 @@ public:
     // Reads the whole of `path` into `bytes`. On Missing and Refused `bytes` is left empty and
     // `error` holds "PATH: why".
     static Outcome Read(const std::string& path, std::string& bytes, std::string& error);
+    // Reads at most `most` bytes from the start of `path` into `bytes` and the whole file's size
+    // into `size` (a sound's header, without its samples). Outcomes and errors as Read.
+    static Outcome ReadStart(const std::string& path, size_t most, std::string& bytes, size_t& size,
+                             std::string& error);
 
     // What stands at `path`, following symbolic links; never throws. Unreachable: the path
     // cannot be looked at (a name too long, no permission on a folder on the way).

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -292,6 +293,61 @@ TEST(AudioClipTest, CompressedClipsEndWhereTheirFactChunkSaysAndNeverPastTheirBl
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->Frames(), testCase.frames);
         EXPECT_EQ(clip->Channels(), testCase.channels);
+    }
+}
+
+// A loaded file is known by its header; its samples are read when a mixer first asks, so the
+// bytes the mixer gets are the whole file, whatever stands before the samples.
+TEST(AudioClipTest, AFileIsKnownByItsHeaderAndReadWholeWhenMixed) {
+    auto withChunkBefore = [](std::vector<uint8_t> wav, uint32_t size) {
+        // A chunk the reader skips, between the format and the samples.
+        std::vector<uint8_t> chunk = {'L', 'I', 'S', 'T'};
+        for (int i = 0; i < 4; ++i)
+            chunk.push_back(static_cast<uint8_t>(size >> (8 * i)));
+        chunk.resize(chunk.size() + size, 'x');
+        wav.insert(wav.begin() + 36, chunk.begin(), chunk.end());
+        return wav;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        double length;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"short", MakeWav(1, 1, 8000, 16, 100), 100 / 8000.0, ""},
+        {"long", MakeWav(1, 2, 44100, 16, 44100), 1.0, ""},
+        {"a long chunk before the samples", withChunkBefore(MakeWav(1, 1, 8000, 8, 8000), 9000),
+         1.0, ""},
+        {"samples cut short", {}, 0.5, ""},
+        {"no samples after a long chunk", withChunkBefore(MakeWav(1, 1, 8000, 16, 0, false), 9000),
+         0.0, ": no \"data\" chunk"},
+    };
+    const std::string folder = ::testing::TempDir();
+    for (Case testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        if (testCase.bytes.empty()) {
+            // The header promises a second; the file holds half of it.
+            testCase.bytes = MakeWav(1, 1, 8000, 16, 8000);
+            testCase.bytes.resize(testCase.bytes.size() - 8000);
+        }
+        const std::string path = folder + "/clip.wav";
+        {
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_TRUE(file);
+            std::fwrite(testCase.bytes.data(), 1, testCase.bytes.size(), file);
+            std::fclose(file);
+        }
+        std::string error;
+        auto clip = engine::AudioClip::LoadWav(path, "audio/clip", "clip.wav", error);
+        if (!testCase.error.empty()) {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_EQ(error, "clip.wav" + testCase.error);
+            continue;
+        }
+        ASSERT_TRUE(clip) << error;
+        EXPECT_DOUBLE_EQ(clip->Length(), testCase.length);
+        EXPECT_EQ(clip->WavBytes(), testCase.bytes);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/input/ScenePicker.h"
 
+#include <algorithm>
+
 #include "engine/assets/Project.h"
 #include "engine/core/EngineContext.h"
 #include "engine/input/Input.h"
@@ -35,14 +37,28 @@ PointerHit ScenePicker::Pick(glm::vec2 screenPosition) {
     if (!camera || !physics)
         return {};
     Ray ray = camera->ScreenPointToRay(screenPosition);
+    const bool rayTriggers = input_.RaysHitTriggers();
+    const float distance = camera->farClipPlane;
+    const uint64_t changes = physics->ChangeCount();
+    for (int i = 0; i < keptCount_; ++i) {
+        const Kept& kept = kept_[i];
+        // Unchanged since: every collider it hit is where it was, so its object still lives.
+        if (kept.physics == physics && kept.changes == changes && kept.origin == ray.origin &&
+            kept.direction == ray.direction && kept.distance == distance &&
+            kept.triggers == rayTriggers)
+            return kept.hit;
+    }
     RaycastHit hit;
-    auto triggers = input_.RaysHitTriggers() ? PhysicsWorld::QueryTriggers::Collide
-                                             : PhysicsWorld::QueryTriggers::Ignore;
-    if (!physics->RayCast(ray.origin, ray.direction, camera->farClipPlane, hit, PointerLayerMask(),
-                          triggers) ||
-        !hit.collider)
-        return {};
-    return {&hit.collider->GetObject(), hit.point, hit.distance};
+    auto triggers =
+        rayTriggers ? PhysicsWorld::QueryTriggers::Collide : PhysicsWorld::QueryTriggers::Ignore;
+    PointerHit found;
+    if (physics->RayCast(ray.origin, ray.direction, distance, hit, PointerLayerMask(), triggers) &&
+        hit.collider)
+        found = {&hit.collider->GetObject(), hit.point, hit.distance};
+    kept_[nextKept_] = {ray.origin, ray.direction, distance, rayTriggers, changes, physics, found};
+    nextKept_ = (nextKept_ + 1) % kKept;
+    keptCount_ = std::max(keptCount_, nextKept_ == 0 ? kKept : nextKept_);
+    return found;
 }
 
 std::optional<glm::vec2> ScenePicker::WorldToScreen(const glm::vec3& worldPosition) {

@@ -237,6 +237,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center,
 }
 
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    ++impl_->changes;
     impl_->queriesHitTriggers = hit;
 }
 
@@ -276,6 +277,11 @@ void PhysicsWorld::RemoveContactModifier(int id) {
 
 void PhysicsWorld::SyncTransforms() {
     impl_->Sync();
+}
+
+uint64_t PhysicsWorld::ChangeCount() {
+    impl_->Sync();
+    return impl_->changes;
 }
 
 void PhysicsWorld::Register(Collider& collider) {

@@ -112,6 +112,11 @@ public:
     // Pushes transforms moved by hand into the simulation now; queries and steps do it
     // themselves.
     void SyncTransforms();
+    // Grows whenever something changes that a query could find otherwise: a collider placed,
+    // moved, rebuilt, added or removed, a body written back by a step, the trigger setting.
+    // Synchronised first, so that a moved transform counts before the next query. For callers
+    // that keep a query's answer while the world stands still (a pointer that does not move).
+    uint64_t ChangeCount();
 
 private:
     friend class CharacterController;

@@ -28,6 +28,12 @@ void MeshRenderer::OnDisable() {
     visible_ = false;
 }
 
+bool MeshRenderer::IsVisible() const {
+    if (registeredWith_)
+        registeredWith_->VisibilityAsked();
+    return visible_;
+}
+
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<engine::Material> material) {
     sharedMaterial_ = std::move(material);
     ownMaterial_.reset();

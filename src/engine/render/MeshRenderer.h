@@ -40,8 +40,8 @@ public:
     const engine::Material* DrawnMaterial() const;
 
     // Whether the renderer was inside the main camera's view when the last frame was drawn (or
-    // had its visibility worked out, in headless runs).
-    bool IsVisible() const { return visible_; }
+    // had its visibility worked out, in runs that draw nothing: from the first question on).
+    bool IsVisible() const;
 
     // The centre and radius of a sphere around the drawn mesh in world space.
     glm::vec3 WorldBoundsCenter() const;

@@ -750,11 +750,25 @@ Camera* Renderer::MainCamera() const {
 }
 
 void Renderer::Render() {
+    framesRun_ = true;
     if (HasGraphics() && drawEveryFrame_) {
         DrawFrame();
-    } else {
+    } else if (visibilityWanted_) {
         UpdateVisibility();
     }
+}
+
+void Renderer::SceneUnloading() {
+    visibilityWanted_ = false;
+}
+
+void Renderer::VisibilityAsked() {
+    if (visibilityWanted_)
+        return;
+    visibilityWanted_ = true;
+    // Drawn frames have worked it out already; an undrawn one is worked out now.
+    if (framesRun_ && !(HasGraphics() && drawEveryFrame_))
+        UpdateVisibility();
 }
 
 void Renderer::UpdateVisibility() {

@@ -112,6 +112,13 @@ public:
 
     // Subsystem hooks.
     void Render() override;
+    void SceneUnloading() override;
+
+    // A renderer's visibility was asked for (MeshRenderer::IsVisible). Frames that are not drawn
+    // work visibility out only once something has asked, from then on until the scene changes:
+    // a headless run that never asks skips the pass. The first question after a frame is
+    // answered by working it out at once.
+    void VisibilityAsked();
 
     // Registration, called by the components as they are enabled and disabled.
     void Add(MeshRenderer& renderer);
@@ -155,6 +162,9 @@ private:
     float dpi_ = 0.0f;
     bool drawEveryFrame_ = true;
     bool postProcessing_ = true;
+    // Whether undrawn frames work visibility out (VisibilityAsked), and whether a frame has run.
+    bool visibilityWanted_ = false;
+    bool framesRun_ = false;
     Stats stats_;
 };
 

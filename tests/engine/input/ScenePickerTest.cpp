@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/PointerAction.h"
 #include "engine/input/ScreenButtonInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ScreenButton.h"
+#include "engine/scene/Object.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -76,6 +80,73 @@ TEST_F(ScenePickerTest, TriggersStopThePointerOnlyWhenAsked) {
     Tap(ScreenPointOf({0, 0, 0}));
     EXPECT_EQ(log, (std::vector<std::string>{"Trigger enter 1", "Trigger down 1", "Trigger up 1",
                                              "Trigger exit 1"}));
+}
+
+// A held finger is not picked for again while nothing in the world changes, so every change
+// that can alter what is under it must be seen: each step below changes one thing and the
+// finger's hover follows in the next frame; frames that change nothing send nothing.
+TEST_F(ScenePickerTest, AStillFingerFollowsEveryChangeOfWhatIsUnderIt) {
+    auto& physics = *engine.Engine().GetSubsystem<engine::PhysicsWorld>();
+    engine::Object& near = *engine.World().Find("Near");
+    engine::Object& far = *engine.World().Find("Far");
+    auto& nearBox = *near.GetComponent<engine::BoxCollider>();
+    input.Submit({Kind::Down, 1, ScreenPointOf({0, 0, 0})});
+    engine.RunFrames(1);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        std::vector<std::string> then;
+    };
+    const std::vector<Change> changes = {
+        {"Near moved aside",
+         [&] {
+             near.GetTransform().SetPosition({5, 0, -2});
+         },
+         {"Near exit 1", "Far enter 1"}},
+        {"Near moved back",
+         [&] {
+             near.GetTransform().SetPosition({0, 0, -2});
+         },
+         {"Far exit 1", "Near enter 1"}},
+        {"Near's collider disabled",
+         [&] { nearBox.SetEnabled(false); },
+         {"Near exit 1", "Far enter 1"}},
+        {"Near's collider enabled",
+         [&] { nearBox.SetEnabled(true); },
+         {"Far exit 1", "Near enter 1"}},
+        {"Near made a trigger",
+         [&] {
+             nearBox.isTrigger = true;
+             nearBox.FieldsChanged();
+         },
+         {"Near exit 1", "Far enter 1"}},
+        {"Triggers caught by rays",
+         [&] { input.SetRaysHitTriggers(true); },
+         {"Far exit 1", "Trigger enter 1"}},
+        {"Triggers passed again",
+         [&] { input.SetRaysHitTriggers(false); },
+         {"Trigger exit 1", "Far enter 1"}},
+        {"Far put on the layer rays pass", [&] { far.SetLayer(2); }, {"Far exit 1"}},
+        {"Far back on its layer", [&] { far.SetLayer(0); }, {"Far enter 1"}},
+        {"the camera turned away",
+         [&] {
+             engine.World().Find("Camera")->GetTransform().SetRotation(
+                 glm::quat(glm::vec3(0, glm::radians(90.0f), 0)));
+         },
+         {"Far exit 1"}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        log.clear();
+        change.apply();
+        engine.RunFrames(1);
+        EXPECT_EQ(log, change.then);
+        log.clear();
+        uint64_t still = physics.ChangeCount();
+        engine.RunFrames(3);
+        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(physics.ChangeCount(), still) << "a world that stands still changes nothing";
+    }
 }
 
 TEST_F(ScenePickerTest, AnInputFileTargetIsPressedWhereTheCameraShowsIt) {

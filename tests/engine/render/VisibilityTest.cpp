@@ -80,4 +80,26 @@ TEST(VisibilityTest, RenderersKnowWhetherTheMainCameraSawThemLastFrame) {
         EXPECT_FALSE(renderer->IsVisible());
 }
 
+// A run that draws nothing works visibility out only once something asks: until then its frames
+// skip the pass; the first question is answered at once, and later ones as the last frame saw.
+TEST(VisibilityTest, UndrawnFramesSkipThePassUntilVisibilityIsAskedFor) {
+    test::TestEngine engine;
+    auto& renderer = *engine.Engine().GetSubsystem<engine::Renderer>();
+    engine::Object& cameraObject = engine.CreateObject("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -20});
+    cameraObject.AddComponent<engine::Camera>().fieldOfView = 30;
+    engine::Object& box = engine.CreateObject("Box");
+    auto& seen = box.AddComponent<MeshRenderer>();
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer.LastFrameStats().renderers, 0) << "no pass while nobody asks";
+
+    EXPECT_TRUE(seen.IsVisible()) << "the first question is worked out at once";
+    EXPECT_EQ(renderer.LastFrameStats().renderers, 1);
+    box.GetTransform().SetPosition({40, 0, 0});
+    EXPECT_TRUE(seen.IsVisible()) << "later ones answer as the last frame saw";
+    engine.RunFrames(1);
+    EXPECT_FALSE(seen.IsVisible());
+}
+
 }  // namespace

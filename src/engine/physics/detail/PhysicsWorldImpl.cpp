@@ -391,6 +391,7 @@ void Impl::SyncProxy(Proxy& proxy) {
 
 void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wake,
                    bool updateBox) {
+    ++changes;
     btCollisionObject& object = *proxy.object;
     if (proxy.kind == ProxyKind::Dynamic && proxy.rigid)
         proxy.rigid->activate(true);
@@ -480,6 +481,7 @@ void Impl::RecordTransform(Proxy& proxy) {
 }
 
 void Impl::Build(Proxy& proxy) {
+    ++changes;
     bool keepMotion = proxy.rigid && proxy.kind == ProxyKind::Dynamic;
     btVector3 linear = keepMotion ? proxy.rigid->getLinearVelocity() : btVector3(0, 0, 0);
     btVector3 angular = keepMotion ? proxy.rigid->getAngularVelocity() : btVector3(0, 0, 0);
@@ -646,6 +648,7 @@ void Impl::AddToWorld(Proxy& proxy) {
 void Impl::RemoveFromWorld(Proxy& proxy, bool wake) {
     if (!proxy.inWorld)
         return;
+    ++changes;
     // What rested on it or leant on it must not float where it was.
     if (wake)
         WakeAroundProxy(proxy);
@@ -847,6 +850,7 @@ void Impl::WriteBack() {
             RecordTransform(proxy);
             continue;
         }
+        ++changes;
         placing = &proxy;
         transform.SetPositionAndRotation(position, rotation);
         placing = nullptr;

@@ -281,6 +281,8 @@ struct Impl {
     int standingSinceBalance = 0;
     int stepsSinceStanding = 0;
     bool queriesHitTriggers = true;
+    // PhysicsWorld::ChangeCount: every placing, building and removal of a Bullet object counts.
+    uint64_t changes = 0;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool rebuildPending = false;
 

@@ -65,6 +65,18 @@ void Engine::RunHeadlessFrames(int count) {
         RunHeadlessFrame();
 }
 
+namespace {
+
+// Visits every subsystem by index: a hook may add one (a button's click making what it needs),
+// and the list grows under the loop without losing its place; the new one joins in this pass.
+template <class Call>
+void EachSubsystem(const std::vector<std::unique_ptr<Subsystem>>& subsystems, Call call) {
+    for (size_t index = 0; index < subsystems.size(); ++index)
+        call(*subsystems[index]);
+}
+
+}  // namespace
+
 void Engine::RunFixedSteps() {
     Time::State& time = TimeState();
     World& world = GetWorld();
@@ -80,8 +92,8 @@ void Engine::RunFixedSteps() {
         time.inFixedStep = true;
         world.RunPendingStarts();
         world.RunFixedUpdate();
-        for (auto& subsystem : subsystems_)
-            subsystem->FixedStep(time.fixedDeltaTime);
+        EachSubsystem(subsystems_,
+                      [&time](Subsystem& subsystem) { subsystem.FixedStep(time.fixedDeltaTime); });
         world.Routines().ResumeFixedStep(time.fixedTime);
         time.inFixedStep = false;
     }
@@ -107,24 +119,20 @@ void Engine::RunFrame(double deltaSeconds) {
         time.now += deltaSeconds;
         RunFixedSteps();
     }
-    for (auto& subsystem : subsystems_)
-        subsystem->DispatchInput();
+    EachSubsystem(subsystems_, [](Subsystem& subsystem) { subsystem.DispatchInput(); });
     if (!paused) {
         world.RunPendingStarts();
         world.RunUpdate();
         world.Routines().ResumeFrame(time.now);
         world.RunLateUpdate();
     }
-    for (auto& subsystem : subsystems_)
-        subsystem->Render();
+    EachSubsystem(subsystems_, [](Subsystem& subsystem) { subsystem.Render(); });
     world.ProcessDestruction(time.now);
     if (scenes_->LoadPending()) {
-        for (auto& subsystem : subsystems_)
-            subsystem->SceneUnloading();
+        EachSubsystem(subsystems_, [](Subsystem& subsystem) { subsystem.SceneUnloading(); });
         scenes_->ApplyPendingLoad();
     }
-    for (auto& subsystem : subsystems_)
-        subsystem->EndFrame();
+    EachSubsystem(subsystems_, [](Subsystem& subsystem) { subsystem.EndFrame(); });
 }
 
 }  // namespace engine

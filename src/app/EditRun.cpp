@@ -4,7 +4,6 @@
 
 #include "app/HeadlessRun.h"
 #include "app/PlayRun.h"
-#include "app/ProcessProver.h"
 #include "engine/assets/Project.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -44,7 +43,6 @@ engine::Status OpenLevel(engine::Engine& engine, const CommandLine& commandLine)
     if (engine::Status status = TargetOf(engine, commandLine.editLevel, target); !status)
         return status;
     game::EditorSession& session = game::EditorSession::Require();
-    session.SetProver(ProcessProver::Make(AssetsDirOf(commandLine)));
     if (engine::Status status = session.Open(target); !status)
         return status;
     if (!commandLine.outFile.empty())
@@ -52,29 +50,16 @@ engine::Status OpenLevel(engine::Engine& engine, const CommandLine& commandLine)
     return {};
 }
 
-// One frame of a headless edit. A save's proof runs in real time beside the game, and a
-// headless frame takes far less than its 1/60 s: the frame a save was made in waits for the
-// proof, so its outcome (the message, the findings dialog) comes on the same frame in every run,
-// as the input file's later taps expect.
-void EditFrame(engine::Engine& engine) {
-    engine.RunHeadlessFrame();
-    game::EditorSession* session = game::EditorSession::Find();
-    if (session && session->Check() == game::EditorSession::CheckState::Running)
-        session->FinishCheck();
-}
-
 void RunUntilSettled(engine::Engine& engine, const CommandLine& commandLine) {
     if (commandLine.frames || commandLine.seconds) {
-        const int frames = FramesToRun(commandLine);
-        for (int frame = 0; frame < frames && !engine.QuitRequested(); ++frame)
-            EditFrame(engine);
+        engine.RunHeadlessFrames(FramesToRun(commandLine));
         return;
     }
     engine::Input* input = engine.GetSubsystem<engine::Input>();
     game::EditorSession* session = game::EditorSession::Find();
     double quietSince = -1.0;
     while (engine::Time::Now() < kLongestEdit) {
-        EditFrame(engine);
+        engine.RunHeadlessFrame();
         // Settled: the input has run out and the editor shows the level again.
         bool busy = (input && input->ScriptPlaying()) || (session && session->PlayTesting()) ||
                     engine.Scenes().ActiveSceneName() != game::EditorSession::kEditorScene;

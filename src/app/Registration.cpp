@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/HeadlessRun.h"
 #include "app/HouseAdScreen.h"
+#include "app/ProcessProver.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
+#include "game/editor/EditorSession.h"
 #include "game/services/GameServices.h"
 #include "toolkit/Toolkit.h"
 
@@ -40,6 +43,10 @@ engine::Status InstallGameLayers(engine::Engine& engine, const CommandLine& comm
     if (!headless)
         services.presenter = std::make_shared<HouseAdScreen>();
     engine.AddSubsystem(std::make_unique<game::GameServices>(std::move(services)));
+    // However the editor is reached (the level select, My levels, `quarterturn edit`), what it
+    // saves is proved in a process of its own.
+    engine.AddSubsystem(std::make_unique<game::EditorSession>())
+        .SetProver(ProcessProver::Make(AssetsDirOf(commandLine)));
     return {};
 }
 

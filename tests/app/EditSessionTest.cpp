@@ -270,4 +270,36 @@ TEST(EditSessionTest, AStrokeMovingEveryFramePaintsTheRowUnderTheFinger) {
     EXPECT_EQ(blocks[1]["components"][0]["size"], nlohmann::json({6, 1, 1})) << blocks[1].dump();
 }
 
+TEST(EditSessionTest, ALevelMadeFromMyLevelsIsProvedWhenSaved) {
+    // The game played as a player plays it, not `quarterturn edit`: New level on My levels,
+    // a play-test to the gate, the run kept and saved.
+    nlohmann::json events = nlohmann::json::array();
+    auto tap = [&events](double time, const nlohmann::json& where) {
+        events.push_back(Tap(time, where));
+        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+    };
+    tap(1.0, {{"target", "MyLevelsUI/new"}});
+    tap(3.0, {{"target", "EditorUI/Actions/play"}});
+    events.push_back(Tap(4.5, {{"target", "Geometry/Arrow2"}}));
+    events.push_back({{"time", 10.5}, {"action", "release"}});
+    tap(13.5, {{"target", "EditorUI/Dialog/keep"}});
+    tap(14.5, {{"target", "EditorUI/Actions/save"}});
+
+    test::TempAssets folder;
+    folder.Write("new.json", events.dump(1));
+    std::string output;
+    ASSERT_EQ(RunGame("run --headless --scene MyLevels --seconds 16 --input " + folder.Dir() +
+                          "/new.json --data-dir " + folder.Dir() + "/data --dump-state " +
+                          folder.Dir() + "/state.json",
+                      &output),
+              0)
+        << output;
+    std::ifstream stateFile(folder.Dir() + "/state.json");
+    ASSERT_TRUE(stateFile) << output;
+    nlohmann::json state = nlohmann::json::parse(stateFile)["editor"];
+    EXPECT_EQ(state["level"], "My level") << output;
+    EXPECT_EQ(state["check"], "proved") << state.dump(1) << output;
+    EXPECT_TRUE(std::filesystem::exists(folder.Dir() + "/data/levels/My level.solution.json"));
+}
+
 }  // namespace

@@ -101,11 +101,13 @@ engine::Status EditorSession::Open(LevelTarget target) {
     std::string error;
     bool missing = false;
     LevelDocument document(EngineTemplates());
+    bool fresh = false;
     if (engine::JsonFile::Read(target.sceneFile, scene, error, &missing)) {
         if (engine::Status status = document.Load(std::move(scene), target.sceneFile); !status)
             return status;
     } else if (missing) {
         document.NewLevel(target.name);
+        fresh = true;
     } else {
         return engine::Status::Error(error);
     }
@@ -125,6 +127,8 @@ engine::Status EditorSession::Open(LevelTarget target) {
     check_ = CheckState::None;
     problems_.clear();
     ++checkRevision_;
+    editor_->Say((fresh ? "A new level, \"" : "Editing \"") + target_.name +
+                 "\": pick a piece on the left, then tap the level");
     return {};
 }
 
@@ -300,6 +304,13 @@ void EditorSession::Leave() {
 void EditorSession::EndFrame() {
     if (!prover_)
         return;
+    // A proof runs in real time beside the game, and a headless frame takes far less than its
+    // 1/60 s: there the frame of the save waits for it, so its outcome comes on the same frame
+    // in every run, as a script's later taps expect.
+    if (check_ == CheckState::Running && engine::Engine::Get().Headless()) {
+        FinishCheck();
+        return;
+    }
     if (std::optional<LevelProver::Outcome> outcome = prover_->Poll())
         TakeOutcome(*outcome);
 }

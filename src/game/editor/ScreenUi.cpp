@@ -82,6 +82,8 @@ engine::Object& ScreenUi::Dialog(engine::Component& owner, engine::Object& paren
     words.fontSize = 46.0f;
     words.bold = false;
     words.cornerRadius = 0.08f;
+    // Opaque, so that nothing under the dialog shows through its words.
+    words.color.w = 1.0f;
     words.sortOrder = kDialogOrder + 1;
     const float width = 400.0f, step = 440.0f;
     engine::Ref<engine::Object> closing(&dialog);

@@ -45,7 +45,6 @@ const std::set<std::string> kStillToBePlaced = {
     "KeepUpRight",
     "MovingPlatform2",
     "NoEntryBox",
-    "NoEntryBoxRotation",
 };
 
 // The names one registration group adds, registered on its own.

@@ -54,6 +54,7 @@ const LevelCase kLevels[] = {
     {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
     {"Level27", "Main Camera/Controls/ArrowDown"},  // standing, the rider hits the snow bridge
     {"Level28", "Geometry/Switch"},  // only the swap lifts the character out of the well
+    {"Level25", "RotateRight"},  // the ledge and its gate stand on a wall until the room turns
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

@@ -42,7 +42,6 @@ const std::set<std::string> kStillToBePlaced = {
     "BoxTriggerHandler",
     "ButtonArrow4",
     "ChangeGravity",
-    "KeepUpRight",
     "MovingPlatform2",
     "NoEntryBox",
 };

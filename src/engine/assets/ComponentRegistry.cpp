@@ -1,6 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ const FieldRecord* ComponentTypeRecord::FindField(std::string_view fieldName) co
 
 ComponentTypeRecord& ComponentRegistry::Add(std::string name, std::type_index type) {
     // Registering twice is a programming error; keep the first so files still load.
-    assert(!byName_.contains(name) && "component type registered twice");
+    QT_ASSERT(!byName_.contains(name), "component type registered twice");
     if (auto it = byName_.find(name); it != byName_.end())
         return *it->second;
     auto record = std::make_unique<ComponentTypeRecord>();

@@ -1,6 +1,6 @@
 #include "engine/core/EngineContext.h"
 
-#include <cassert>
+#include "engine/core/Assert.h"
 
 namespace engine {
 namespace {
@@ -10,7 +10,7 @@ EngineContext* gCurrent = nullptr;
 }  // namespace
 
 EngineContext::EngineContext(bool headless) : headless_(headless) {
-    assert(!gCurrent && "only one engine may exist at a time");
+    QT_ASSERT(!gCurrent, "only one engine may exist at a time");
     gCurrent = this;
 }
 
@@ -19,7 +19,7 @@ EngineContext::~EngineContext() {
 }
 
 EngineContext& EngineContext::Get() {
-    assert(gCurrent && "no engine exists");
+    QT_ASSERT(gCurrent, "no engine exists");
     return *gCurrent;
 }
 
@@ -28,22 +28,22 @@ bool EngineContext::Exists() {
 }
 
 World& EngineContext::GetWorld() const {
-    assert(world_ && "the engine has no world yet");
+    QT_ASSERT(world_, "the engine has no world yet");
     return *world_;
 }
 
 AssetDatabase& EngineContext::Assets() const {
-    assert(assets_ && "the engine has no asset database yet");
+    QT_ASSERT(assets_, "the engine has no asset database yet");
     return *assets_;
 }
 
 ComponentRegistry& EngineContext::Registry() const {
-    assert(registry_ && "the engine has no component registry yet");
+    QT_ASSERT(registry_, "the engine has no component registry yet");
     return *registry_;
 }
 
 const Project& EngineContext::GetProject() const {
-    assert(project_ && "the engine has no project yet");
+    QT_ASSERT(project_, "the engine has no project yet");
     return *project_;
 }
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,9 @@ struct LogState {
     // Written by the main thread once a frame, read by whichever thread logs.
     std::atomic<int64_t> frame{0};
 };
+
+// Set while this thread writes a line, to catch a sink that logs (it would take the lock twice).
+thread_local bool tWriting = false;
 
 LogState& State() {
     static LogState state;
@@ -71,8 +76,13 @@ void Log::SetFrameNumber(int64_t frame) {
 }
 
 void Log::Write(LogChannel channel, std::string_view line) {
+    QT_ASSERT(!tWriting, "a log sink wrote to the log");
     LogState& state = State();
     std::lock_guard lock(state.mutex);
+    tWriting = true;
+    struct Done {
+        ~Done() { tWriting = false; }
+    } done;
     if (state.console) {
         std::FILE* out = channel == LogChannel::Info ? stdout : stderr;
         std::fwrite(line.data(), 1, line.size(), out);

@@ -14,7 +14,7 @@ enum class LogChannel { Info, Error };
 
 // The engine's log: an info and an error channel. Each call writes exactly one line, as given,
 // with nothing prepended, to every attached sink. Thread-safe; sinks run on the calling thread
-// under the log's lock, so a sink must not log itself.
+// under the log's lock, so a sink must not log itself (asserts).
 class Log {
 public:
     // Receives every line; `line` has no trailing newline.

@@ -11,7 +11,7 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const {
-    return object_->GetTransform();
+    return GetObject().GetTransform();
 }
 
 bool Component::IsActiveAndEnabled() const {

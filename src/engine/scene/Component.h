@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Trackable.h"
 
@@ -46,7 +47,11 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    Object& GetObject() const { return *object_; }
+    // The owning object; asserts that the component is attached (not in its constructor).
+    Object& GetObject() const {
+        QT_ASSERT(object_, "a component reached its object before it was attached (use Awake)");
+        return *object_;
+    }
     Transform& GetTransform() const;
 
     // Disabled components get no Start, Update, LateUpdate or FixedUpdate.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -20,6 +21,23 @@ bool HookOrder(const auto& a, const auto& b) {
 }
 
 }  // namespace
+
+class World::RunningHook {
+public:
+#ifdef NDEBUG
+    RunningHook(World&, const Object&) {}
+#else
+    RunningHook(World& world, const Object& object) : running_(world.runningHooks_) {
+        running_.push_back(&object);
+    }
+    ~RunningHook() {
+        running_.pop_back();
+    }
+
+private:
+    std::vector<const Object*>& running_;
+#endif
+};
 
 World::World(const ComponentTypeLookup* types) : types_(types) {}
 
@@ -112,6 +130,7 @@ void World::UnregisterComponent(Component& component) {
 
 void World::ActivateComponent(Component& component) {
     Object& object = *component.object_;
+    RunningHook running(*this, object);
     if (!component.awoken_) {
         component.awoken_ = true;
         component.Awake();
@@ -130,6 +149,7 @@ void World::DeactivateComponent(Component& component) {
     if (!component.enabledCalled_)
         return;
     component.enabledCalled_ = false;
+    RunningHook running(*this, *component.object_);
     component.OnDisable();
 }
 
@@ -179,6 +199,7 @@ void World::RunPendingStarts() {
             if (!component || component->started_ || !component->IsActiveAndEnabled())
                 continue;
             component->started_ = true;
+            RunningHook running(*this, *component->object_);
             component->Start();
         }
     }
@@ -198,6 +219,7 @@ void World::RunPass(HookList& list, void (Component::*hook)()) {
         const Object& object = *component->object_;
         if (!object.activeInHierarchy_ || object.destroying_)
             continue;
+        RunningHook running(*this, object);
         (component->*hook)();
     }
     if (list.needsCompaction) {
@@ -241,8 +263,18 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyNow(Object& object) {
+    QT_ASSERT(!HookRunsIn(object),
+              "DestroyNow on an object whose hook is running, or above it (use Destroy)");
     MarkDestroying(object);
     DestroyTree(object);
+}
+
+bool World::HookRunsIn(const Object& object) const {
+    for (const Object* running : runningHooks_)
+        for (const Transform* t = &running->GetTransform(); t; t = t->Parent())
+            if (&t->GetObject() == &object)
+                return true;
+    return false;
 }
 
 void World::MarkDestroying(Object& object) {
@@ -318,8 +350,10 @@ void World::DestroyTree(Object& object) {
             continue;
         for (size_t i = 0; i < member->components_.size(); ++i) {
             Component& component = *member->components_[i];
-            if (component.awoken_)
+            if (component.awoken_) {
+                RunningHook running(*this, *member);
                 component.OnDestroy();
+            }
         }
     }
     Ref<Object> survivor(&object);

@@ -43,7 +43,8 @@ public:
     // Removes one component at the end of the frame.
     void Destroy(Component& component);
     // Runs OnDisable and OnDestroy and deletes the subtree now. Never call it on the object whose
-    // hook is running.
+    // hook is running, nor on one above it: it would be deleted under its own hook (asserts; use
+    // Destroy there).
     void DestroyNow(Object& object);
     // Keeps a top-level object (moved to the top level if needed) through scene loads.
     void KeepAcrossLoads(Object& object);
@@ -124,6 +125,11 @@ private:
     void DeleteObject(Object& object);
     void DeleteComponent(Component& component);
     void CollectDepthFirst(Transform& transform, std::vector<Object*>& out) const;
+    // Whether a hook of `object` or of an object under it is on the call stack.
+    bool HookRunsIn(const Object& object) const;
+
+    // Marks a hook of `object` as running while it lives (builds with assertions only).
+    class RunningHook;
 
     const ComponentTypeLookup* types_ = nullptr;
     std::vector<std::unique_ptr<Object>> objects_;
@@ -140,6 +146,8 @@ private:
     RoutineScheduler routines_;
     std::unordered_map<std::type_index, Ref<Component>> singletons_;
     uint64_t nextSequence_ = 1;
+    // Objects whose hooks are on the call stack, innermost last; kept where assertions are on.
+    std::vector<const Object*> runningHooks_;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "toolkit/save/SaveProfiles.h"
 
-#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +8,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 #include "engine/core/Time.h"
@@ -183,7 +183,7 @@ SaveProfiles* SaveProfiles::Find() {
 
 SaveProfiles& SaveProfiles::Require() {
     SaveProfiles* profiles = Find();
-    assert(profiles && "the toolkit is not installed (toolkit::Install)");
+    QT_ASSERT(profiles, "the toolkit is not installed (toolkit::Install)");
     return *profiles;
 }
 

@@ -1,9 +1,8 @@
 #include "toolkit/variables/GlobalVariables.h"
 
-#include <cassert>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariableDefinitions.h"
@@ -18,7 +17,7 @@ GlobalVariables* GlobalVariables::Find() {
 
 GlobalVariables& GlobalVariables::Require() {
     GlobalVariables* globals = Find();
-    assert(globals && "the toolkit is not installed (toolkit::Install)");
+    QT_ASSERT(globals, "the toolkit is not installed (toolkit::Install)");
     return *globals;
 }
 

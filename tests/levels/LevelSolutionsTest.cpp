@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,11 @@ struct LevelCase {
     const char* scene;
     const char* keyTap;
 };
+
+// A failing case names its level.
+void PrintTo(const LevelCase& level, std::ostream* out) {
+    *out << level.scene << " (key tap " << level.keyTap << ")";
+}
 
 const LevelCase kLevels[] = {
     {"Level1", "Geometry/ArrowRight"},   // the only way to the gate

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct ViewportCase {
     // Worked out by hand from the view's half extents at the point's depth.
     glm::vec3 expected;
 };
+
+// A failing case says which.
+void PrintTo(const ViewportCase& c, std::ostream* out) {
+    *out << '"' << c.name << '"';
+}
 
 // Half extents at depth d: tan(fov / 2) * d up and down, times width / height across.
 const std::vector<ViewportCase> kViewportCases = {

@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,11 @@ struct ModeCase {
     AdNetworkMode mode;
     std::vector<std::string> expected;
 };
+
+// A failing case names its mode.
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InterstitialAdModeTest : public InterstitialTest,
                                public ::testing::WithParamInterface<ModeCase> {};

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"

@@ -1,6 +1,6 @@
 #include "toolkit/ToolkitComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "toolkit/scripting/ActionCheckConditions.h"
 #include "toolkit/scripting/ActionList.h"
 #include "toolkit/scripting/ActionPlaySound.h"

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Project.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/assets/Template.h"
 #include "engine/input/InputScript.h"
 #include "game/GameComponents.h"
 #include "game/editor/LevelDocument.h"

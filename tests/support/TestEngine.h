@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Status.h"
 #include "engine/runtime/Engine.h"

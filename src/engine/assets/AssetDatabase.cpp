@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 

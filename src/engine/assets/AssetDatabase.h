@@ -6,10 +6,10 @@
 #include <string>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/DataAsset.h"
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 
 namespace engine {
 

@@ -9,15 +9,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/DataAsset.h"
-#include "engine/assets/FieldCodec.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/ComponentTypeLookup.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
+
+class Component;
+class DataAsset;
+class FieldReader;
 
 // One field of a registered type: how to read it from a file and write it to a dump. The
 // instance pointer is the registered base (Component or DataAsset) of the object.
@@ -41,76 +43,12 @@ struct ComponentTypeRecord : ComponentType {
     const FieldRecord* FindField(std::string_view fieldName) const;
 };
 
-// Registers field tables fluently: registry.AddComponent<Gate>("Gate").Order(10).Field("speed",
-// &Gate::speed).Method("OnClickRetry", &Gate::OnClickRetry);
 template <class T, class Base>
-class TypeBuilder {
-public:
-    explicit TypeBuilder(ComponentTypeRecord& record) : record_(record) {}
-
-    // The execution order: lower runs first in every pass; default 0.
-    TypeBuilder& Order(int executionOrder) {
-        record_.executionOrder = executionOrder;
-        return *this;
-    }
-
-    template <class Owner, class M>
-    TypeBuilder& Field(std::string name, M Owner::*member) {
-        static_assert(std::is_base_of_v<Owner, T>);
-        record_.fields.push_back(
-            {std::move(name),
-             [member](void* instance, const nlohmann::json& value, FieldReader& reader) {
-                 Owner& owner = static_cast<T&>(*static_cast<Base*>(instance));
-                 return FieldCodec<M>::Read(value, owner.*member, reader);
-             },
-             [member](const void* instance) -> nlohmann::json {
-                 const Owner& owner = static_cast<const T&>(*static_cast<const Base*>(instance));
-                 return FieldCodec<M>::Write(owner.*member);
-             }});
-        return *this;
-    }
-
-    // A field with its own conversion (for types without a codec).
-    TypeBuilder& CustomField(std::string name,
-                             std::function<bool(T&, const nlohmann::json&, FieldReader&)> read,
-                             std::function<nlohmann::json(const T&)> write) {
-        record_.fields.push_back(
-            {std::move(name),
-             [read](void* instance, const nlohmann::json& value, FieldReader& reader) {
-                 return read(static_cast<T&>(*static_cast<Base*>(instance)), value, reader);
-             },
-             [write](const void* instance) -> nlohmann::json {
-                 return write(static_cast<const T&>(*static_cast<const Base*>(instance)));
-             }});
-        return *this;
-    }
-
-    // Copies the fields and operations of an already registered base type.
-    TypeBuilder& Inherits(const ComponentTypeRecord& base) {
-        for (const FieldRecord& field : base.fields)
-            record_.fields.push_back(field);
-        for (const auto& [name, call] : base.methods)
-            record_.methods.emplace(name, call);
-        return *this;
-    }
-
-    // An operation that scene files may bind a screen button to.
-    template <class Owner>
-    TypeBuilder& Method(std::string name, void (Owner::*method)()) {
-        record_.methods.emplace(std::move(name), [method](Component& component) {
-            (static_cast<Owner&>(static_cast<T&>(component)).*method)();
-        });
-        return *this;
-    }
-
-    const ComponentTypeRecord& Record() const { return record_; }
-
-private:
-    ComponentTypeRecord& record_;
-};
+class TypeBuilder;
 
 // Every component and data asset type that files may name, each registered once with its field
-// table. Owned by the Engine; filled at start-up, read-only afterwards.
+// table. Owned by the Engine; filled at start-up, read-only afterwards. Registering goes through
+// a TypeBuilder: the code that registers includes engine/assets/TypeBuilder.h.
 class ComponentRegistry final : public ComponentTypeLookup {
 public:
     ComponentRegistry() = default;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/Component.h"
@@ -27,10 +28,8 @@ class Object;
 class Component;
 class DataAsset;
 
-// Converts one field type between JSON and C++. Read returns false after reporting through the
-// reader; Write gives the value's file form (used by state dumps).
-template <class T, class Enable = void>
-struct FieldCodec;
+// FieldCodec<T> converts one field type between JSON and C++. Read returns false after reporting
+// through the reader; Write gives the value's file form (used by state dumps).
 
 namespace codec_detail {
 

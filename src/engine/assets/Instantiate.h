@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 
 namespace engine {
 

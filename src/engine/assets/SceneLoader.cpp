@@ -4,8 +4,10 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/assets/Project.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/detail/EntryComposer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"

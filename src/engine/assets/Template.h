@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/TemplateRef.h"
+
 namespace engine {
 
 // A template: one object entry (with its components and children) in a JSON file under
@@ -17,8 +19,5 @@ struct Template {
     // The root object entry.
     nlohmann::json root;
 };
-
-// A field value that names a template; empty when unset.
-using TemplateRef = std::shared_ptr<const Template>;
 
 }  // namespace engine

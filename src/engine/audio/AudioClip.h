@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/audio/AudioComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 

@@ -1,6 +1,6 @@
 #include "engine/input/InputComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/input/ScreenButtonInput.h"
 
 namespace engine {

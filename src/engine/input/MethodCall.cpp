@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/EngineContext.h"
 #include "engine/scene/Component.h"

@@ -3,9 +3,7 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/scene/Ref.h"
 
 namespace engine {

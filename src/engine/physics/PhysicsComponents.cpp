@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/ColorCodec.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/ColorCodec.h"
 #include "engine/render/ColorRamp.h"

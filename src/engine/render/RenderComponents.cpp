@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCodec.h"

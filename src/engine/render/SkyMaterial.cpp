@@ -1,6 +1,6 @@
 #include "engine/render/SkyMaterial.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/ColorField.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/runtime/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"

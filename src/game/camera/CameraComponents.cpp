@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "game/camera/CameraMovement.h"
 #include "game/camera/CameraMovementMultiplayer.h"
 #include "game/camera/HorizontalFOVFitter.h"

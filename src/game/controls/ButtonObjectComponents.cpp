@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/ColorField.h"
 #include "engine/render/Material.h"

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Ref.h"
 #include "game/controls/ButtonObjectBase.h"
 

@@ -1,6 +1,6 @@
 #include "game/editor/EditorComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/input/ScreenButtonInput.h"
 #include "game/editor/EditorCanvas.h"
 #include "game/editor/EditorScreen.h"

@@ -8,6 +8,7 @@
 #include "engine/assets/Project.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "game/flow/FlowComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "game/flow/ButtonCallback.h"

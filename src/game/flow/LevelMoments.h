@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Component.h"
 
 namespace game {

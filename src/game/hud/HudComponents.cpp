@@ -1,6 +1,6 @@
 #include "game/hud/HudComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/scene/Object.h"
 #include "game/flow/LevelManager.h"
 #include "game/hud/LevelHint.h"

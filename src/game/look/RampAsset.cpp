@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/render/ColorCodec.h"
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/Material.h"
 #include "game/look/OptionalAsset.h"
 #include "game/look/SceneLightingData.h"

@@ -1,7 +1,7 @@
 #include "game/mechanisms/MechanismComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Project.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Engine.h"
 #include "game/mechanisms/BoxTriggerHandler.h"

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Screen.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/menus/LevelGrid.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

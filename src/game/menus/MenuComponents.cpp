@@ -1,6 +1,6 @@
 #include "game/menus/MenuComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/input/ScreenButtonInput.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

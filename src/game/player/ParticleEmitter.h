@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Component.h"
 
 namespace game {

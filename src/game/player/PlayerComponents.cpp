@@ -1,6 +1,6 @@
 #include "game/player/PlayerComponents.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/physics/CharacterController.h"
 #include "game/player/ChangeGravity.h"
 #include "game/player/KeepUpRight.h"

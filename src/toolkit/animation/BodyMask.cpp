@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/FieldReader.h"
+
 namespace toolkit {
 namespace {
 

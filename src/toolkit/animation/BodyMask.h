@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 
 namespace toolkit {
 

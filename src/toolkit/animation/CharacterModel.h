@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "toolkit/animation/ModelPart.h"

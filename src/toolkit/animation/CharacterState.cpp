@@ -1,6 +1,6 @@
 #include "toolkit/animation/CharacterState.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 
 namespace toolkit {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/render/ColorCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"

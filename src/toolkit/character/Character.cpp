@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"

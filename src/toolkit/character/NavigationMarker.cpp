@@ -1,6 +1,6 @@
 #include "toolkit/character/NavigationMarker.h"
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 
 namespace toolkit {
 

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/core/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"

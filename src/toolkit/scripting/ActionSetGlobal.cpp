@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "toolkit/variables/GlobalVariables.h"
 

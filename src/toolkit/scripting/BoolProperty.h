@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 
 namespace toolkit {
 

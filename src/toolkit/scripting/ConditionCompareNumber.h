@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "toolkit/scripting/Condition.h"
 #include "toolkit/scripting/NumberProperty.h"
 

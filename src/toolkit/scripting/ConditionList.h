@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "toolkit/scripting/Condition.h"
 
 namespace toolkit {
@@ -22,12 +22,6 @@ public:
 
 template <>
 struct engine::FieldCodec<toolkit::ConditionList> {
-    using List = std::vector<std::unique_ptr<toolkit::Condition>>;
-    static bool Read(const nlohmann::json& value, toolkit::ConditionList& out,
-                     FieldReader& reader) {
-        return FieldCodec<List>::Read(value, out.conditions, reader);
-    }
-    static nlohmann::json Write(const toolkit::ConditionList& value) {
-        return FieldCodec<List>::Write(value.conditions);
-    }
+    static bool Read(const nlohmann::json& value, toolkit::ConditionList& out, FieldReader& reader);
+    static nlohmann::json Write(const toolkit::ConditionList& value);
 };

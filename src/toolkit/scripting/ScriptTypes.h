@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/TypeBuilder.h"
 #include "toolkit/scripting/Action.h"
 #include "toolkit/scripting/Condition.h"
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/FieldCodecFwd.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
@@ -68,7 +66,8 @@ struct engine::FieldCodec<toolkit::TargetComponent<T>> {
                      FieldReader& reader) {
         return FieldCodec<toolkit::TargetObject>::Read(value, out.target, reader);
     }
-    static nlohmann::json Write(const toolkit::TargetComponent<T>& value) {
+    // Deduced where it is used: the JSON type is complete only there.
+    static auto Write(const toolkit::TargetComponent<T>& value) {
         return FieldCodec<toolkit::TargetObject>::Write(value.target);
     }
 };

@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/Template.h"
 
 namespace toolkit {
 namespace {

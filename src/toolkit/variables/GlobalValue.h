@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/runtime/SceneManager.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneWriter.h"
+#include "engine/assets/TypeBuilder.h"
 #include "engine/scene/Component.h"
 
 namespace {

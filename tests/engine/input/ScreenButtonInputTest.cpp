@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/input/FakePointerScene.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerAction.h"

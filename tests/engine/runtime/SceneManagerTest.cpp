@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/StateDump.h"

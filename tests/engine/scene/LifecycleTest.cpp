@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/TypeBuilder.h"
 #include "engine/scene/Ref.h"
 #include "support/TestEngine.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Template.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/flow/FlowFixture.h"

@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/World.h"
 #include "toolkit/animation/CharacterAnimator.h"

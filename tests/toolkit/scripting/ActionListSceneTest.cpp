@@ -2,7 +2,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/Audio.h"
 #include "engine/scene/World.h"
 #include "toolkit/ToolkitFixture.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Template.h"
 #include "toolkit/ToolkitFixture.h"
 #include "toolkit/variables/GlobalVariables.h"
 

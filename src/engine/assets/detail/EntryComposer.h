@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/Template.h"
+#include "engine/assets/TemplateRef.h"
 #include "engine/assets/detail/ComposedEntry.h"
 
 namespace engine {

@@ -12,22 +12,15 @@
 namespace engine {
 
 Camera::~Camera() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void Camera::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void Camera::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 Camera* Camera::Main() {

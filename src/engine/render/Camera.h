@@ -3,11 +3,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Ray.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-class Renderer;
 
 // A perspective view of the scene from its object's position, looking along the object's forward
 // axis (+z when unrotated; DESIGN.md section 3). The main camera, the one whose view the renderer
@@ -65,7 +64,7 @@ public:
     void OnDisable() override;
 
 private:
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 }  // namespace engine

@@ -1,27 +1,19 @@
 #include "engine/render/DirectionalLight.h"
 
-#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 DirectionalLight::~DirectionalLight() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void DirectionalLight::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void DirectionalLight::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 glm::vec3 DirectionalLight::Direction() const {

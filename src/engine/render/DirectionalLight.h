@@ -6,11 +6,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-class Renderer;
 
 // A far-away light like the sun, shining along its object's forward axis. The scene is lit by the
 // first enabled one; it throws soft shadows from every renderer that casts them onto every one
@@ -40,7 +39,7 @@ public:
     void OnDisable() override;
 
 private:
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 template <>

@@ -9,22 +9,15 @@
 
 namespace engine {
 MeshRenderer::~MeshRenderer() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void MeshRenderer::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void MeshRenderer::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
     visible_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -55,7 +56,7 @@ private:
 
     std::shared_ptr<engine::Material> sharedMaterial_;
     std::shared_ptr<engine::Material> ownMaterial_;
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
     bool visible_ = false;
 };
 

@@ -8,28 +8,20 @@
 #include "engine/assets/Project.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
 ParticleSystem::~ParticleSystem() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void ParticleSystem::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void ParticleSystem::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 void ParticleSystem::Start() {

@@ -5,11 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-class Renderer;
 
 // A burst of soft round sprites that fly out from the object, slow down, fall, shrink and fade
 // over their lifetime (a puff when a switch box swaps places, sparks at the goal). Particles live
@@ -78,7 +77,7 @@ private:
 
     std::vector<Particle> particles_;
     uint64_t randomState_ = 0;
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 }  // namespace engine

@@ -5,27 +5,19 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/PostProcessProfile.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
 SceneLighting::~SceneLighting() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void SceneLighting::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void SceneLighting::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 float SceneLighting::FogFactor(float distance) const {

@@ -7,13 +7,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Material;
 class PostProcessProfile;
-class Renderer;
 
 // A scene's surroundings: ambient light, fog, the colour of shadows, the sky and the finish of
 // the picture, on any one object of the scene (the first enabled one counts; without one the
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
 
 private:
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 template <>

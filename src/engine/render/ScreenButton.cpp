@@ -1,7 +1,6 @@
 #include "engine/render/ScreenButton.h"
 
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/render/ScreenPanel.h"
 #include "engine/scene/Object.h"
@@ -10,22 +9,15 @@
 namespace engine {
 
 ScreenButton::~ScreenButton() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void ScreenButton::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void ScreenButton::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
     pressedLook_ = false;
 }
 

@@ -7,12 +7,12 @@
 
 #include "engine/render/Anchor.h"
 #include "engine/render/PixelRect.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Material;
-class Renderer;
 class ScreenLayout;
 
 // A flat button drawn on the screen over the 3D view: a rounded colour panel (or an image
@@ -69,7 +69,7 @@ public:
 
 private:
     std::shared_ptr<Material> material_;
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
     bool pressedLook_ = false;
 };
 

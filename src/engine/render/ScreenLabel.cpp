@@ -1,27 +1,19 @@
 #include "engine/render/ScreenLabel.h"
 
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
 ScreenLabel::~ScreenLabel() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void ScreenLabel::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void ScreenLabel::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 glm::vec4 ScreenLabel::DrawnColor() const {

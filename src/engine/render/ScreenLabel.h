@@ -6,12 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Anchor.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Material;
-class Renderer;
 
 // Text drawn flat on the screen over the 3D view, hung from a screen corner, edge or the centre
 // and scaled with the screen (ScreenLayout). Antialiased DejaVu Sans with a soft drop shadow so it
@@ -50,7 +50,7 @@ public:
 
 private:
     std::shared_ptr<Material> material_;
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 }  // namespace engine

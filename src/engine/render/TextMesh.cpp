@@ -1,27 +1,19 @@
 #include "engine/render/TextMesh.h"
 
 #include "engine/render/Material.h"
-#include "engine/render/Renderer.h"
 
 namespace engine {
 
 TextMesh::~TextMesh() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
+    slot_.Leave(*this);
 }
 
 void TextMesh::OnEnable() {
-    if (registeredWith_)
-        return;
-    registeredWith_ = Renderer::Current();
-    if (registeredWith_)
-        registeredWith_->Add(*this);
+    slot_.Join(*this);
 }
 
 void TextMesh::OnDisable() {
-    if (registeredWith_)
-        registeredWith_->Remove(*this);
-    registeredWith_ = nullptr;
+    slot_.Leave(*this);
 }
 
 glm::vec4 TextMesh::DrawnColor() const {

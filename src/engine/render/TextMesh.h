@@ -6,12 +6,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Anchor.h"
+#include "engine/render/RendererSlot.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class Material;
-class Renderer;
 
 // Text standing in the world: drawn in its object's xy plane (readable from the camera side,
 // -z), scaled and turned with the object, antialiased at any size (DejaVu Sans). A font material
@@ -43,7 +43,7 @@ public:
 
 private:
     std::shared_ptr<Material> material_;
-    Renderer* registeredWith_ = nullptr;
+    RendererSlot slot_;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/GlContextVersion.h"
+
 namespace app {
 namespace {
 
@@ -17,12 +19,7 @@ bool IsSet(const char* name) {
 #endif
 
 void AskForContext(bool gles) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    engine::GlContextVersion::Request(gles);
     // The renderer draws into its own multisampled targets; the window only shows the result.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -94,7 +91,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GLContext context = SDL_GL_CreateContext(handle);
         if (!context) {
             reasons += std::string(reasons.empty() ? "" : "; ") +
-                       (gles ? "GLES 3.0: " : "GL 3.3: ") + SDL_GetError();
+                       engine::GlContextVersion::Name(gles) + ": " + SDL_GetError();
             SDL_DestroyWindow(handle);
             continue;
         }
@@ -104,7 +101,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         break;
     }
     if (!window->window_) {
-        error = "no window with a GL 3.3 or GLES 3.0 context (" + reasons + ")";
+        error = std::string("no window with a ") + engine::GlContextVersion::Name(false) + " or " +
+                engine::GlContextVersion::Name(true) + " context (" + reasons + ")";
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, static_cast<SDL_GLContext>(window->context_));

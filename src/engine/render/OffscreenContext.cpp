@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/GlContextVersion.h"
+
 namespace engine {
 
 OffscreenContext::~OffscreenContext() {
@@ -29,12 +31,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error, b
             return nullptr;
         }
     }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    GlContextVersion::Request(gles);
     SDL_Window* window = SDL_CreateWindow("Quarterturn (offscreen)", 0, 0, 64, 64,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) {
@@ -44,7 +41,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error, b
     result->window_ = window;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string("cannot create an offscreen ") + (gles ? "GLES 3.0" : "GL 3.3 core") +
+        error = std::string("cannot create an offscreen ") + GlContextVersion::Name(gles) +
                 " context: " + SDL_GetError();
         return nullptr;
     }

@@ -13,13 +13,13 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// Callers that ask for the message get it; everyone else finds it in the log.
 // Whether nothing is at `file`; a path that cannot even be looked at (a name too long) is not
 // missing: reading it says why.
 bool Missing(const std::string& file) {
     return RegularFile::KindOf(file) == RegularFile::Kind::Missing;
 }
 
+// Callers that ask for the message get it; everyone else finds it in the log.
 void ReportTo(std::string* error, const std::string& message) {
     if (error) {
         *error = message;
@@ -84,38 +84,47 @@ void AssetDatabase::ReportWrongType(const std::string& assetPath, std::type_inde
     Log::Error("asset \"" + assetPath + "\" is not a " + (record ? record->name : type.name()));
 }
 
+template <class Key, class T, class Read>
+std::shared_ptr<T> AssetDatabase::LoadOnce(std::map<Key, Cached<T>>& cache, const Key& key,
+                                           std::string* error, Read&& read) {
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        Cached<T> loaded;
+        loaded.asset = read(loaded.error);
+        it = cache.emplace(key, std::move(loaded)).first;
+    }
+    if (!it->second.asset)
+        ReportTo(error, it->second.error);
+    return it->second.asset;
+}
+
 std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
                                                    std::string* error) {
-    auto report = [&](const std::string& message) { ReportTo(error, message); };
-    if (auto it = data_.find(assetPath); it != data_.end()) {
-        if (!it->second.asset)
-            report(it->second.error);
-        return it->second.asset;
-    }
-    auto remember = [&](std::shared_ptr<DataAsset> asset, std::string message) {
-        data_[assetPath] = {asset, message};
-        if (!asset)
-            report(message);
-        return asset;
+    return LoadOnce(data_, assetPath, error,
+                    [&](std::string& message) { return ReadData(assetPath, message); });
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::ReadData(const std::string& assetPath,
+                                                   std::string& message) {
+    auto fail = [&](std::string why) {
+        message = std::move(why);
+        return nullptr;
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
     if (Missing(file))
-        return remember(nullptr, "no asset \"" + assetPath + "\" (" + shown + ")");
+        return fail("no asset \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
-    if (!ReadJsonFile(file, root, parseError)) {
-        return remember(nullptr, shown + parseError.substr(file.size()));
-    }
+    if (!ReadJsonFile(file, root, parseError))
+        return fail(shown + parseError.substr(file.size()));
     if (root.is_object() && !root.contains("type"))
-        return remember(
-            nullptr, "\"" + assetPath + "\" is not a data asset (" + shown + " has no \"type\")");
+        return fail("\"" + assetPath + "\" is not a data asset (" + shown + " has no \"type\")");
     if (!root.is_object() || !root["type"].is_string())
-        return remember(nullptr, shown + " /type: expected the asset's type name");
+        return fail(shown + " /type: expected the asset's type name");
     const ComponentTypeRecord* record = registry_.Find(root["type"].get<std::string>());
     if (!record || !record->create)
-        return remember(nullptr,
-                        shown + " /type: unknown asset type " + DescribeJson(root["type"]));
+        return fail(shown + " /type: unknown asset type " + DescribeJson(root["type"]));
     std::shared_ptr<DataAsset> asset = record->create();
     asset->assetPath_ = assetPath;
     FieldReader reader(shown, this);
@@ -137,73 +146,61 @@ std::shared_ptr<DataAsset> AssetDatabase::LoadData(const std::string& assetPath,
         reader.Error("a data asset cannot refer to scene objects");
     }
     if (reader.Failed())
-        return remember(nullptr, reader.Errors().front());
-    return remember(asset, {});
+        return fail(reader.Errors().front());
+    return asset;
 }
 
 TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::string* error) {
-    auto report = [&](const std::string& message) { ReportTo(error, message); };
-    if (auto it = templates_.find(assetPath); it != templates_.end()) {
-        if (!it->second.asset)
-            report(it->second.error);
-        return it->second.asset;
-    }
-    auto remember = [&](TemplateRef asset, std::string message) {
-        templates_[assetPath] = {asset, message};
-        if (!asset)
-            report(message);
-        return asset;
+    return LoadOnce(templates_, assetPath, error,
+                    [&](std::string& message) { return ReadTemplate(assetPath, message); });
+}
+
+TemplateRef AssetDatabase::ReadTemplate(const std::string& assetPath, std::string& message) const {
+    auto fail = [&](std::string why) {
+        message = std::move(why);
+        return nullptr;
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
     if (Missing(file))
-        return remember(nullptr, "no template \"" + assetPath + "\" (" + shown + ")");
+        return fail("no template \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
     if (!ReadJsonFile(file, root, parseError))
-        return remember(nullptr, shown + parseError.substr(file.size()));
+        return fail(shown + parseError.substr(file.size()));
     if (!root.is_object())
-        return remember(nullptr, shown + " /: expected one object entry");
+        return fail(shown + " /: expected one object entry");
     // An object entry has no "type"; a data asset has one. Said here, the message lands on the
     // reference that named the wrong asset rather than on the asset's own key.
     if (root.contains("type"))
-        return remember(nullptr,
-                        "\"" + assetPath + "\" is a data asset (" + shown + "), not a template");
+        return fail("\"" + assetPath + "\" is a data asset (" + shown + "), not a template");
     auto loaded = std::make_shared<Template>();
     loaded->assetPath = assetPath;
     loaded->file = shown;
     loaded->root = std::move(root);
-    return remember(loaded, {});
+    return loaded;
 }
 
 std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath,
                                                     std::type_index type, std::string* error) {
-    auto report = [&](const std::string& message) { ReportTo(error, message); };
-    auto key = std::make_pair(type, assetPath);
-    if (auto it = files_.find(key); it != files_.end()) {
-        if (!it->second.asset)
-            report(it->second.error);
-        return it->second.asset;
-    }
     auto loader = loaders_.find(type);
     if (loader == loaders_.end()) {
-        report("no loader for asset \"" + assetPath + "\"");
+        // Nothing of this kind can have been loaded: loaders are never taken away.
+        ReportTo(error, "no loader for asset \"" + assetPath + "\"");
         return nullptr;
     }
-    std::string file = FilePath(assetPath, loader->second.extension);
-    std::string message;
-    std::shared_ptr<void> asset;
-    if (Missing(file)) {
-        message = "no asset \"" + assetPath + "\" (" + DisplayPath(file) + ")";
-    } else {
-        asset = loader->second.load(file, message);
-        if (!asset && message.empty())
-            message = DisplayPath(file) + ": cannot be loaded";
-    }
-    files_[key] = {asset, message};
-    if (!asset)
-        report(message);
-    return asset;
+    return LoadOnce(files_, std::make_pair(type, assetPath), error,
+                    [&](std::string& message) -> std::shared_ptr<void> {
+                        std::string file = FilePath(assetPath, loader->second.extension);
+                        if (Missing(file)) {
+                            message = "no asset \"" + assetPath + "\" (" + DisplayPath(file) + ")";
+                            return nullptr;
+                        }
+                        std::shared_ptr<void> asset = loader->second.load(file, message);
+                        if (!asset && message.empty())
+                            message = DisplayPath(file) + ": cannot be loaded";
+                        return asset;
+                    });
 }
 
 void AssetDatabase::Clear() {

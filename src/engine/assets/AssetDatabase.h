@@ -76,31 +76,35 @@ public:
 
 private:
     void ReportWrongType(const std::string& assetPath, std::type_index type) const;
+    // Reads one asset from its file; null with `message` saying why.
+    std::shared_ptr<DataAsset> ReadData(const std::string& assetPath, std::string& message);
+    TemplateRef ReadTemplate(const std::string& assetPath, std::string& message) const;
     std::shared_ptr<void> LoadWithLoader(const std::string& assetPath, std::type_index type,
                                          std::string* error);
 
+    // What one load gave: the asset, or null and the message that said why.
+    template <class T>
+    struct Cached {
+        std::shared_ptr<T> asset;
+        std::string error;
+    };
+    // The cache rule for every kind of asset: the first request loads (`read` returns the asset
+    // or null with its message), and every request, that one included, gets the same answer; a
+    // failure is said again each time, into `error` when given, else into the log.
+    template <class Key, class T, class Read>
+    static std::shared_ptr<T> LoadOnce(std::map<Key, Cached<T>>& cache, const Key& key,
+                                       std::string* error, Read&& read);
+
     std::string assetsDir_;
     const ComponentRegistry& registry_;
-    struct CachedData {
-        std::shared_ptr<DataAsset> asset;
-        std::string error;
-    };
-    std::map<std::string, CachedData> data_;
-    struct CachedTemplate {
-        TemplateRef asset;
-        std::string error;
-    };
-    std::map<std::string, CachedTemplate> templates_;
+    std::map<std::string, Cached<DataAsset>> data_;
+    std::map<std::string, Cached<const Template>> templates_;
     struct Loader {
         std::string extension;
         std::function<std::shared_ptr<void>(const std::string&, std::string&)> load;
     };
     std::map<std::type_index, Loader> loaders_;
-    struct CachedFile {
-        std::shared_ptr<void> asset;
-        std::string error;
-    };
-    std::map<std::pair<std::type_index, std::string>, CachedFile> files_;
+    std::map<std::pair<std::type_index, std::string>, Cached<void>> files_;
 };
 
 }  // namespace engine

@@ -1,4 +1,6 @@
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -440,6 +442,85 @@ TEST_F(SceneLoadTest, DataAssetsLoadOnceAndReportBadFields) {
     EXPECT_EQ(engine->Log().ErrorLines(),
               (std::vector<std::string>{
                   R"(assets/data/broken.json /levels/1: expected an integer, got "two")"}));
+}
+
+// A file asset read by a loader of its own: a note is its text, unless the text is "bad".
+struct Note {
+    std::string text;
+};
+
+struct AssetKind {
+    const char* what;
+    // The file of an asset path, and what it holds when it loads and when it fails.
+    std::string (*file)(const std::string& path);
+    const char* good;
+    const char* bad;
+    // The answer for `path`: the asset or null, the message into `error` when given.
+    std::function<std::shared_ptr<const void>(engine::AssetDatabase&, const std::string& path,
+                                              std::string* error)>
+        load;
+    // What a failure says for the path "x/bad".
+    const char* message;
+};
+
+TEST_F(SceneLoadTest, EveryKindOfAssetIsReadOnceAndAFailureIsSaidToEveryCaller) {
+    engine::AssetDatabase& database = engine->Engine().Assets();
+    database.RegisterLoader<Note>(
+        ".txt", [](const std::string& file, std::string& error) -> std::shared_ptr<Note> {
+            std::ifstream in(file);
+            std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+            if (text == "bad") {
+                error = "a bad note";
+                return nullptr;
+            }
+            return std::make_shared<Note>(Note{text});
+        });
+    const AssetKind kinds[] = {
+        {"a data asset", [](const std::string& path) { return path + ".json"; },
+         R"({"type": "Catalogue", "levels": [4]})", R"({"type": "Catalogue", "levels": "x"})",
+         [](engine::AssetDatabase& db, const std::string& path, std::string* error) {
+             return std::shared_ptr<const void>(db.LoadData(path, error));
+         },
+         "assets/x/bad.json /levels: expected a list, got \"x\""},
+        {"a template", [](const std::string& path) { return path + ".json"; }, R"({"name": "Box"})",
+         R"({"type": "Catalogue"})",
+         [](engine::AssetDatabase& db, const std::string& path, std::string* error) {
+             return std::shared_ptr<const void>(db.LoadTemplate(path, error));
+         },
+         "\"x/bad\" is a data asset (assets/x/bad.json), not a template"},
+        {"a file through its loader", [](const std::string& path) { return path + ".txt"; },
+         "hello", "bad",
+         [](engine::AssetDatabase& db, const std::string& path, std::string* error) {
+             return std::shared_ptr<const void>(db.LoadFile<Note>(path, error));
+         },
+         "a bad note"},
+    };
+    for (const AssetKind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        database.Clear();
+        engine->Log().Clear();
+        assets.Write(kind.file("x/good"), kind.good);
+        assets.Write(kind.file("x/bad"), kind.bad);
+
+        std::shared_ptr<const void> good = kind.load(database, "x/good", nullptr);
+        ASSERT_NE(good, nullptr);
+        // Read once: a later change to the file is not seen until the cache is cleared.
+        assets.Write(kind.file("x/good"), kind.bad);
+        EXPECT_EQ(kind.load(database, "x/good", nullptr), good);
+
+        std::string error;
+        EXPECT_EQ(kind.load(database, "x/bad", &error), nullptr);
+        EXPECT_EQ(error, kind.message);
+        EXPECT_TRUE(engine->Log().ErrorLines().empty()) << "said to the caller who asked";
+        assets.Write(kind.file("x/bad"), kind.good);
+        EXPECT_EQ(kind.load(database, "x/bad", nullptr), nullptr) << "the failure is kept";
+        EXPECT_EQ(engine->Log().ErrorLines(), std::vector<std::string>{kind.message});
+
+        database.Clear();
+        EXPECT_EQ(kind.load(database, "x/good", nullptr), nullptr);
+        EXPECT_NE(kind.load(database, "x/bad", nullptr), nullptr);
+    }
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ void MeshRenderer::OnDisable() {
 }
 
 bool MeshRenderer::IsVisible() const {
-    if (registeredWith_)
-        registeredWith_->VisibilityAsked();
+    if (Renderer* renderer = slot_.Joined())
+        renderer->VisibilityAsked();
     return visible_;
 }
 

@@ -17,6 +17,8 @@ public:
     // Leaves the list it joined, if any.
     template <class T>
     void Leave(T& component);
+    // The renderer joined, or null.
+    Renderer* Joined() const { return renderer_; }
 
 private:
     // The renderer joined, or null; subsystems outlive the scene's components.

@@ -42,7 +42,6 @@ const std::set<std::string> kStillToBePlaced = {
     "BoxTriggerHandler",
     "ButtonArrow4",
     "ChangeGravity",
-    "MovingPlatform2",
     "NoEntryBox",
 };
 

@@ -38,12 +38,7 @@ namespace {
 // Placed so far in one level only (or none); each is given its second level among the last
 // levels of the catalogue, and leaves this set when it has it. A type named here that already
 // stands in two levels fails the test, so the set can only shrink.
-const std::set<std::string> kStillToBePlaced = {
-    "BoxTriggerHandler",
-    "ButtonArrow4",
-    "ChangeGravity",
-    "NoEntryBox",
-};
+const std::set<std::string> kStillToBePlaced = {};
 
 // The names one registration group adds, registered on its own.
 std::set<std::string> GroupNames(const std::function<void(engine::ComponentRegistry&)>& group) {

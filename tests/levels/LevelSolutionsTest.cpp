@@ -62,6 +62,7 @@ const LevelCase kLevels[] = {
     {"Level28", "Geometry/Switch"},  // only the swap lifts the character out of the well
     {"Level25", "RotateRight"},  // the ledge and its gate stand on a wall until the room turns
     {"Level29", "Geometry/Balloon"},  // only the freed balloon box lifts the character to the ledge
+    {"Level30", "Geometry/Balloon"},  // only the freed balloon box lifts anybody to the summit
 };
 
 class LevelSolutionsTest : public ::testing::TestWithParam<LevelCase> {};

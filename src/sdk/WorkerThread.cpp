@@ -6,7 +6,10 @@
 
 namespace sdk {
 
-WorkerThread::WorkerThread() : thread_([this] { Run(); }) {}
+WorkerThread::WorkerThread(bool ownThread) : ownThread_(ownThread) {
+    if (ownThread_)
+        thread_ = std::thread([this] { Run(); });
+}
 
 WorkerThread::~WorkerThread() {
     Shutdown();
@@ -29,18 +32,48 @@ void WorkerThread::Schedule(double delaySeconds, std::function<void()> task) {
             return;
         tasks_.emplace(due, std::move(task));
     }
-    wake_.notify_one();
+    if (ownThread_)
+        wake_.notify_one();
 }
 
 void WorkerThread::WaitIdle() {
+    if (!ownThread_) {
+        RunHere(Clock::time_point::max());
+        return;
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return finished_ || (tasks_.empty() && !running_); });
+}
+
+void WorkerThread::RunHere(Clock::time_point limit) {
+    std::unique_lock lock(mutex_);
+    // A task that waits for the worker would run itself again.
+    if (running_)
+        return;
+    running_ = true;
+    while (!tasks_.empty() && tasks_.begin()->first <= limit && !finished_) {
+        std::function<void()> task = std::move(tasks_.begin()->second);
+        tasks_.erase(tasks_.begin());
+        lock.unlock();
+        task();
+        task = nullptr;  // release what the task captured before taking the lock again
+        lock.lock();
+    }
+    running_ = false;
 }
 
 void WorkerThread::Shutdown() {
     {
         std::lock_guard lock(mutex_);
+        if (!ownThread_ && stopping_)
+            return;
         stopping_ = true;
+    }
+    if (!ownThread_) {
+        // As the thread does: what is due runs, what is scheduled for later is dropped.
+        RunHere(Clock::now());
+        std::lock_guard lock(mutex_);
+        finished_ = true;
     }
     wake_.notify_one();
     if (thread_.joinable())

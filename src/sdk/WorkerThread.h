@@ -26,8 +26,11 @@ namespace sdk {
 // see the same behaviour as with a thread that answers quickly.
 class WorkerThread {
 public:
-    // Starts the worker thread, idle.
-    WorkerThread();
+    // Starts the worker thread, idle. Without `ownThread` there is none: tasks wait until
+    // WaitIdle or Shutdown runs them on the calling thread, in the same order. For runs that wait
+    // for every answer anyway (deterministic headless runs): they then pay no hand-over between
+    // threads per answer, nor a thread at start-up.
+    explicit WorkerThread(bool ownThread = true);
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
     // Shuts down (see Shutdown()).
@@ -39,7 +42,8 @@ public:
 
     // Blocks until no task is waiting or running, including tasks scheduled for later and tasks
     // that running tasks schedule; returns at once after Shutdown(). Any thread but the worker.
-    // Without threads it runs them all at once, in order, instead of waiting for their time.
+    // Without threads (or without a thread of its own) it runs them all at once, in order,
+    // instead of waiting for their time.
     void WaitIdle();
 
     // Runs the tasks already due, drops those scheduled for later and joins the thread.
@@ -63,6 +67,10 @@ private:
     Clock::time_point timerDue_;
 #else
     void Run();
+    // Without a thread of its own: runs the tasks due by `limit` on the calling thread.
+    void RunHere(Clock::time_point limit);
+
+    bool ownThread_ = true;
 
     std::mutex mutex_;
     std::condition_variable wake_;

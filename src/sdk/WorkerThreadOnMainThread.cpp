@@ -9,7 +9,8 @@
 
 namespace sdk {
 
-WorkerThread::WorkerThread() = default;
+// Every worker of this build runs on the main thread.
+WorkerThread::WorkerThread(bool) {}
 
 WorkerThread::~WorkerThread() {
     Shutdown();

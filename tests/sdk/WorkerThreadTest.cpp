@@ -23,8 +23,12 @@ struct RunLog {
     }
 };
 
-TEST(WorkerThreadTest, TasksRunByDueTimeAndTiesInSchedulingOrderAndWaitIdleWaitsForAll) {
-    WorkerThread worker;
+// Both kinds of worker: with a thread of its own, and running its tasks on the caller's thread
+// when it is waited for (deterministic runs). They must behave alike.
+class WorkerThreadTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WorkerThreadTest, TasksRunByDueTimeAndTiesInSchedulingOrderAndWaitIdleWaitsForAll) {
+    WorkerThread worker(GetParam());
     RunLog log;
     // The worker is held until everything is scheduled, so that it cannot start on one task
     // before the next is in.
@@ -41,8 +45,8 @@ TEST(WorkerThreadTest, TasksRunByDueTimeAndTiesInSchedulingOrderAndWaitIdleWaits
     EXPECT_THAT(log.entries, ElementsAre("now 1", "now 2", "scheduled by now 1", "later"));
 }
 
-TEST(WorkerThreadTest, ShutdownDropsTasksScheduledForLaterAndRefusesNewOnes) {
-    WorkerThread worker;
+TEST_P(WorkerThreadTest, ShutdownDropsTasksScheduledForLaterAndRefusesNewOnes) {
+    WorkerThread worker(GetParam());
     RunLog log;
     worker.Schedule(3600.0, [&] { log.Add("in an hour"); });
     worker.Schedule(0.0, [&] { log.Add("due"); });
@@ -52,6 +56,11 @@ TEST(WorkerThreadTest, ShutdownDropsTasksScheduledForLaterAndRefusesNewOnes) {
     worker.Shutdown();  // idempotent
     EXPECT_THAT(log.entries, ElementsAre("due"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkerThreadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? "OwnThread" : "CallersThread";
+                         });
 
 }  // namespace
 }  // namespace sdk

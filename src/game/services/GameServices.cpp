@@ -23,6 +23,10 @@ GameServices::GameServices(ServiceOptions options) : options_(std::move(options)
         adSettings.houseAdSeconds = 0;
         analyticsSettings.initializeDelaySeconds = 0;
         analyticsSettings.consentCheckDelaySeconds = 0;
+        // Every frame waits for every answer: worked out right there, without a thread to hand
+        // them to and back.
+        adSettings.workerThread = false;
+        analyticsSettings.workerThread = false;
     }
     sdk::MainThreadQueue& queue = sdk::MainThreadQueue::Instance();
     network_ = sdk::ads::AdNetwork::Create(adSettings, queue, options_.presenter);

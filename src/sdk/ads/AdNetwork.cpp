@@ -34,7 +34,8 @@ AdNetwork::AdNetwork(AdNetworkSettings settings, MainThreadQueue& queue,
                      std::shared_ptr<HouseAdPresenter> presenter)
     : settings_(std::move(settings)),
       link_(MainThreadLink::Create(queue)),
-      presenter_(std::move(presenter)) {}
+      presenter_(std::move(presenter)),
+      worker_(settings_.workerThread) {}
 
 AdNetwork::~AdNetwork() {
     Shutdown();

@@ -22,6 +22,9 @@ struct AdNetworkSettings {
     double houseAdSeconds = 3.0;      // seconds a headless house advert stays open (no presenter)
     std::int64_t paidMillionths = 0;  // what each shown house advert reports as earned
     std::string currency = "USD";     // currency of paidMillionths
+    // Whether answers are worked out on a thread of their own, or on the thread that waits for
+    // them in WaitIdle (deterministic runs: see WorkerThread).
+    bool workerThread = true;
 };
 
 // Reads the `--ads` flag's value ("fill", "fail-load", "fail-open" or "off") into `mode`. Returns

@@ -63,7 +63,9 @@ std::shared_ptr<AnalyticsBackend> AnalyticsBackend::Create(AnalyticsSettings set
 }
 
 AnalyticsBackend::AnalyticsBackend(AnalyticsSettings settings, MainThreadQueue& queue)
-    : settings_(std::move(settings)), link_(MainThreadLink::Create(queue)) {}
+    : settings_(std::move(settings)),
+      link_(MainThreadLink::Create(queue)),
+      worker_(settings_.workerThread) {}
 
 AnalyticsBackend::~AnalyticsBackend() {
     Shutdown();

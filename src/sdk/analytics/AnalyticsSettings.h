@@ -34,6 +34,9 @@ struct AnalyticsSettings {
     // Receives one line per problem (a damaged queue file, an unwritable folder...), on the main
     // thread from inside MainThreadQueue::Drain(). Empty writes the line to stderr.
     std::function<void(const std::string&)> onDiagnostic;
+    // Whether events are written on a thread of their own, or on the thread that waits for them
+    // in WaitIdle (deterministic runs: see WorkerThread).
+    bool workerThread = true;
 };
 
 // Reads the `--analytics` flag's value ("on", "fail-init" or "fail-consent") into `mode`. Returns

@@ -69,15 +69,24 @@ struct FontAtlas::Face {
     std::unordered_map<uint32_t, Glyph> glyphs;
 };
 
-FontAtlas::FontAtlas() : pixels_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {
+FontAtlas::FontAtlas() {
     for (bool bold : {false, true}) {
         faces_[bold] = std::make_unique<Face>();
         faces_[bold]->file = DefaultFontFile(bold);
     }
-    for (int y = 0; y < kSolidBlock; ++y)
-        for (int x = 0; x < kSolidBlock; ++x)
-            pixels_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
     shelfX_ = kSolidBlock + 1;
+}
+
+const std::vector<uint8_t>& FontAtlas::Pixels() const {
+    // Made when first drawn or baked into: a run that draws no text (headless) never pays for
+    // the megabyte.
+    if (pixels_.empty()) {
+        pixels_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+        for (int y = 0; y < kSolidBlock; ++y)
+            for (int x = 0; x < kSolidBlock; ++x)
+                pixels_[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+    }
+    return pixels_;
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -149,6 +158,7 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(Face& face, uint32_t codepoint) {
     if (field) {
         int x = 0, y = 0;
         if (Place(width, height, x, y)) {
+            Pixels();
             for (int row = 0; row < height; ++row)
                 std::copy_n(field + static_cast<size_t>(row) * width, width,
                             pixels_.begin() + static_cast<ptrdiff_t>((y + row) * kAtlasSize + x));

@@ -53,7 +53,7 @@ public:
                 std::vector<Quad>& out, glm::vec2* size = nullptr);
 
     // The atlas, kAtlasSize x kAtlasSize bytes, rows from the top.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const;
     // Whether pixels changed since MarkUploaded().
     bool Dirty() const { return dirty_; }
     void MarkUploaded() { dirty_ = false; }
@@ -69,7 +69,8 @@ private:
     bool Place(int width, int height, int& x, int& y);
 
     std::unique_ptr<Face> faces_[2];
-    std::vector<uint8_t> pixels_;
+    // Empty until Pixels() is first asked for.
+    mutable std::vector<uint8_t> pixels_;
     bool dirty_ = true;
     int shelfX_ = 0;
     int shelfY_ = 0;

@@ -16,8 +16,10 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
+}  // namespace
+
 // Makes the rename itself durable; a folder that cannot be opened is not worth failing over.
-void FlushFolder(const std::string& path) {
+void AtomicFile::FlushFolder(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty())
         folder = ".";
@@ -28,10 +30,8 @@ void FlushFolder(const std::string& path) {
     ::close(descriptor);
 }
 
-}  // namespace
-
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error,
-                       const Fault& fault) {
+                       const Fault& fault, bool flushFolder) {
     const std::string temporary = TemporaryPath(path);
     auto injected = [&](WriteStep step) { return fault && fault(step, path); };
     auto fail = [&](std::string_view step, const std::string& reason, int descriptor) {
@@ -80,8 +80,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return fail("renaming the temporary file", "injected fault", -1);
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         return fail("renaming the temporary file", Reason(), -1);
-    FlushFolder(path);
-    engine::SaveStorage::Persist();
+    if (flushFolder) {
+        FlushFolder(path);
+        engine::SaveStorage::Persist();
+    }
     return true;
 }
 

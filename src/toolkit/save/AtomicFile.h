@@ -11,7 +11,8 @@ enum class WriteStep { Open, Write, Flush, Rename };
 
 // Writes whole files so that a crash or an I/O failure at any moment leaves either the old
 // content or the new one, never a mix: the bytes go to "<path>.tmp", are flushed to the disk
-// (fsync) and the temporary file is renamed over `path`. POSIX file calls; any thread, but two
+// (fsync) and the temporary file is renamed over `path`, and the folder is flushed so that the
+// rename lasts. POSIX file calls; any thread, but two
 // writers of one path at once are not supported.
 class AtomicFile {
 public:
@@ -21,8 +22,12 @@ public:
 
     // Replaces `path` with `bytes`. Returns false and sets `error` (naming the file and the step)
     // when a step fails; `path` then still holds its old content.
+    // With `flushFolder` false the rename is not yet made durable: the caller writing several
+    // files of one folder flushes it once, with FlushFolder, after the last.
     static bool Write(const std::string& path, std::string_view bytes, std::string& error,
-                      const Fault& fault = {});
+                      const Fault& fault = {}, bool flushFolder = true);
+    // Makes the renames into the folder of `path` durable (fsync of the folder).
+    static void FlushFolder(const std::string& path);
 
     // The temporary file Write uses for `path`.
     static std::string TemporaryPath(const std::string& path) { return path + ".tmp"; }

@@ -11,6 +11,7 @@
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
+#include "engine/core/SaveStorage.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
 #include "toolkit/variables/GlobalVariables.h"
@@ -292,15 +293,20 @@ bool SaveProfiles::Save() {
     std::string text = Document(kept ? kept->document : nlohmann::json())
                            .dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     std::string error;
-    if (!AtomicFile::Write(path, text + "\n", error, fault_))
+    // Both files are flushed to the disk and renamed into place; one flush of the folder after
+    // the last rename makes both renames last (one sync call fewer per file than flushing the
+    // folder after each).
+    if (!AtomicFile::Write(path, text + "\n", error, fault_, false))
         return failed(error);
-    // The new profile is safe on the disk; the backup is a best effort after it. Only a sound
-    // file becomes the backup, so a damaged one never replaces the last good copy.
+    // The new profile's bytes are safe on the disk; the backup is a best effort after it. Only
+    // a sound file becomes the backup, so a damaged one never replaces the last good copy.
     if (previous.main.state == ProfileRead::State::Sound &&
-        !AtomicFile::Write(backupPath, previous.main.text, error, fault_)) {
+        !AtomicFile::Write(backupPath, previous.main.text, error, fault_, false)) {
         engine::Log::Error("SaveProfiles: " + name +
                            " is saved, but its backup could not be refreshed: " + error);
     }
+    AtomicFile::FlushFolder(path);
+    engine::SaveStorage::Persist();
     return true;
 }
 

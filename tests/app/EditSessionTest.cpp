@@ -302,4 +302,34 @@ TEST(EditSessionTest, ALevelMadeFromMyLevelsIsProvedWhenSaved) {
     EXPECT_TRUE(std::filesystem::exists(folder.Dir() + "/data/levels/My level.solution.json"));
 }
 
+TEST(EditSessionTest, ASymbolsMarkerLandsWhereTheFingerLetsGo) {
+    // The button goes down with the finger, the level is shown all through the drag, and the
+    // marker stands on the floor where the finger comes up.
+    nlohmann::json events = nlohmann::json::array();
+    events.push_back(Tap(0.5, Palette("symbol")));
+    events.push_back({{"time", 0.6}, {"action", "release"}});
+    events.push_back(Tap(1.0, Point(-1.5f, -1.5f, -0.8f)));
+    double time = 1.0;
+    for (glm::vec2 at : {glm::vec2(-1.0f, -0.5f), glm::vec2(0.5f, 0.3f), glm::vec2(3.8f, 0.3f)}) {
+        time += 0.1;
+        events.push_back(
+            {{"time", time}, {"action", "move"}, {"screen", Point(at.x, at.y)["screen"]}});
+    }
+    events.push_back({{"time", time + 0.1}, {"action", "release"}});
+
+    test::TempAssets folder;
+    nlohmann::json state = EditorStateAfter(folder, "Marked", events);
+    std::ifstream file(folder.Dir() + "/data/levels/Marked.json");
+    ASSERT_TRUE(file) << state["output"];
+    nlohmann::json level = nlohmann::json::parse(file);
+    nlohmann::json marker;
+    for (const nlohmann::json& group : level["objects"])
+        if (group.value("name", "") == "Geometry")
+            for (const nlohmann::json& child : group["children"])
+                if (child.value("name", "") == "Marker")
+                    marker = child;
+    ASSERT_FALSE(marker.is_null()) << level.dump(1);
+    EXPECT_EQ(marker["position"], nlohmann::json({3.5, 0, 0})) << marker.dump();
+}
+
 }  // namespace

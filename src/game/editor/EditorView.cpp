@@ -106,18 +106,19 @@ void EditorView::BuildPreview() {
     EditorSession& session = *EditorSession::Find();
     engine::Engine& engine = engine::Engine::Get();
     engine::World& world = GetObject().GetWorld();
-    for (engine::Ref<engine::Object>& root : preview_)
-        if (root)
-            world.DestroyNow(*root);
-    preview_.clear();
     engine::SceneLoader loader(world, engine.Registry(), engine.Assets(), engine.GetProject());
     engine::StagedObjects staged;
+    // A level that cannot be shown keeps the picture (and the camera) it had, and says why.
     if (engine::Status status =
             loader.Stage(session.PlayScene(), session.Target().name + ".json", staged);
         !status) {
         session.Editor().Say(status.Message(), true);
         return;
     }
+    for (engine::Ref<engine::Object>& root : preview_)
+        if (root)
+            world.DestroyNow(*root);
+    preview_.clear();
     previewObjects_ = 0;
     for (engine::Object* root : staged.Roots()) {
         SleepBehaviour(*root);

@@ -182,7 +182,11 @@ nlohmann::json LevelDocument::MakeEntry(const PieceSpec& spec, const std::string
             component(
                 {{"type", "ButtonObjectSymbol"},
                  {"movement", MovementReference()},
-                 {"buttonSymbolTarget", SceneEntries::Reference(link, "ButtonSymbolTarget")}});
+                 // Its marker comes with the end of the gesture that placed it; until then it
+                 // points nowhere (a character has no marker to point at).
+                 {"buttonSymbolTarget",
+                  spec.link.empty() ? nlohmann::json()
+                                    : SceneEntries::Reference(spec.link, "ButtonSymbolTarget")}});
             break;
         case PieceKind::Switch:
             component({{"type", "ButtonObjectSwitch"},

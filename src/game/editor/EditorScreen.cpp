@@ -24,7 +24,6 @@ const glm::vec4 kPlain{0.98f, 0.97f, 0.94f, 0.94f};
 const glm::vec4 kLit{1.0f, 0.8f, 0.35f, 0.98f};
 const glm::vec4 kMessage{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kProblem{1.0f, 0.62f, 0.55f, 1.0f};
-constexpr size_t kMessageColumns = 72;
 
 LevelEditor* Editor() {
     EditorSession* session = EditorSession::Find();
@@ -93,9 +92,17 @@ void EditorScreen::Layout() {
     for (size_t index = 0; index < actions_.size(); ++index)
         if (actions_[index])
             actions_[index]->offset = {kMargin, kMargin + step * static_cast<float>(index)};
+    const float left = kMargin + static_cast<float>(across) * (width + 8.0f);
+    const float right = kMargin + std::max(kButtonSize, least) + 8.0f;
     if (auto* view = GetObject().GetComponent<EditorView>())
-        view->SetCoveredSides(kMargin + static_cast<float>(across) * (width + 8.0f),
-                              kMargin + std::max(kButtonSize, least) + 8.0f);
+        view->SetCoveredSides(left, right);
+    // The editor's word sits between the palette and the actions, wrapped to the room there,
+    // with its middle in the middle of that room.
+    if (message_) {
+        const float screenWidth = static_cast<float>(layout.ScreenSize().x) / scale;
+        message_->maxWidth = std::max(240.0f, screenWidth - left - right - 2.0f * kMargin);
+        message_->offset.x = (left - right) * 0.5f;
+    }
     rowStep_ = step;
 }
 
@@ -316,7 +323,7 @@ void EditorScreen::Refresh() {
         row[index]->offset.x =
             (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * rowStep_;
     if (message_ && editor) {
-        message_->text = ScreenUi::Wrapped(editor->Message(), kMessageColumns);
+        message_->text = editor->Message();
         message_->color = editor->MessageIsProblem() ? kProblem : kMessage;
     }
 }

@@ -82,6 +82,20 @@ std::optional<int> LevelEditor::PathEndAt(const GridPoint& at) const {
     return std::nullopt;
 }
 
+std::string LevelEditor::SelectedHint(const Piece& piece) {
+    const std::string name = Placement::NameOf(piece.path);
+    const PieceInfo& info = PieceCatalogue::Of(piece.kind);
+    if (piece.kind == PieceKind::Platform)
+        return name +
+               ": drag it to move it, its round ends to draw its path; Kind changes how "
+               "it moves";
+    if (info.directional)
+        return name + ": drag it to move it; the arrows below turn it";
+    if (piece.kind == PieceKind::Switch || piece.kind == PieceKind::Arrow4)
+        return name + ": drag it to move it; Who picks the character it works for";
+    return name + ": drag it to move it, or Delete";
+}
+
 void LevelEditor::Select(std::string path) {
     selected_ = document_.Find(path) ? std::move(path) : std::string();
 }
@@ -142,6 +156,7 @@ void LevelEditor::DownWithSelect(const GridPoint& at) {
     }
     if (const Piece* piece = PieceAt(at)) {
         Select(piece->path);
+        Say(SelectedHint(*piece));
         BeginGesture(Gesture::MovePiece, at);
         gestureLabel_ = "Move " + Placement::NameOf(piece->path);
         HoldPiece(*piece, at);
@@ -407,7 +422,9 @@ void LevelEditor::DragEndTo(const GridPoint& at) {
     // The dragged end is the one under the finger whichever way round the path now runs.
     draggedEnd_ = moving[axis] >= fixed[axis] ? 1 : 0;
     Changed();
-    Say({});
+    const int cells = static_cast<int>(std::lround(max - min));
+    Say("Path of " + Placement::NameOf(path) + ": " + std::to_string(cells) +
+        (cells == 1 ? " cell " : " cells ") + (axis == 0 ? "across" : "up and down"));
 }
 
 void LevelEditor::SpanRegion(const GridPoint& at) {

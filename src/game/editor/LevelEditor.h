@@ -126,6 +126,8 @@ private:
     void RemoveAt(const GridPoint& at);
     std::string Refusal(const LevelDocument::PieceSpec& spec, std::string_view ignore) const;
     static Cell CellOf(PieceKind kind, const GridPoint& at);
+    // What the author can do with a piece just picked up.
+    static std::string SelectedHint(const Piece& piece);
     // Starts moving `piece`, held at `at`.
     void HoldPiece(const Piece& piece, const GridPoint& at);
 

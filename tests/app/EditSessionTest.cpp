@@ -332,4 +332,23 @@ TEST(EditSessionTest, ASymbolsMarkerLandsWhereTheFingerLetsGo) {
     EXPECT_EQ(marker["position"], nlohmann::json({3.5, 0, 0})) << marker.dump();
 }
 
+TEST(EditSessionTest, AnEditEndingDuringAPlayTestStillSavesAndExits) {
+    // The frames run out while the play-test holds the arrow: the level is written and the
+    // game closes as any run does.
+    nlohmann::json events = nlohmann::json::array();
+    events.push_back(Tap(0.5, {{"target", "EditorUI/Actions/play"}}));
+    events.push_back({{"time", 0.6}, {"action", "release"}});
+    events.push_back(Tap(2.0, {{"target", "Geometry/Arrow2"}}));
+    test::TempAssets folder;
+    folder.Write("held.json", events.dump());
+    std::string output;
+    EXPECT_EQ(RunGame("edit Held --headless --frames 200 --input " + folder.Dir() +
+                          "/held.json --data-dir " + folder.Dir() + "/data",
+                      &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("edit: wrote"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists(folder.Dir() + "/data/levels/Held.json")) << output;
+}
+
 }  // namespace

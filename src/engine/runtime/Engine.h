@@ -37,6 +37,9 @@ public:
     static bool Exists() { return EngineContext::Exists(); }
 
     SceneManager& Scenes() { return *scenes_; }
+    // False once the engine has begun to shut down (the scene manager goes first), when
+    // subsystems being destroyed may no longer reach it.
+    bool HasScenes() const { return scenes_ != nullptr; }
     const EngineOptions& Options() const { return options_; }
     // The error met reading assets/project.json, or empty. Not logged: the caller reports it.
     const std::string& ProjectError() const { return projectStatus_; }

@@ -67,7 +67,9 @@ void PlayTestRecorder::Stop() {
         input->pointerPressed.DetachFunction(this, 0);
         input->pointerReleased.DetachFunction(this, 1);
     }
-    engine.Scenes().sceneLoaded.DetachFunction(this, 2);
+    // A run that ends during a play-test: the scene manager has gone, and its listeners with it.
+    if (engine.HasScenes())
+        engine.Scenes().sceneLoaded.DetachFunction(this, 2);
 }
 
 double PlayTestRecorder::Now() const {

@@ -106,6 +106,7 @@ void LevelManager::Start() {
         levelNumber = *parsed;
     engine::Log::Info("Level Number = " + std::to_string(levelNumber));
     // The platform's back action (Escape, the back gesture) leaves the level for the list.
+    ownsBackAction_ = true;
     engine::Screen::SetBackAction([level = engine::Ref<LevelManager>(this)] {
         if (level)
             level->GoToLevelSelect();
@@ -291,7 +292,10 @@ void LevelManager::DumpState(nlohmann::json& state) const {
 }
 
 void LevelManager::OnDestroy() {
-    engine::Screen::SetBackAction({});
+    // Only the back action it set: a level that never started (the editor's picture of it)
+    // leaves the screen's own alone.
+    if (ownsBackAction_)
+        engine::Screen::SetBackAction({});
 }
 
 void LevelManager::GoToLevelSelect() {

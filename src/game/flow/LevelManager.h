@@ -103,6 +103,8 @@ private:
     bool custom_ = false;
     // Game time at start, seconds.
     double startTime_ = 0.0;
+    // Whether Start set the screen's back action, so that OnDestroy restores it.
+    bool ownsBackAction_ = false;
 };
 
 }  // namespace game

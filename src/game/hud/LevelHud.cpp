@@ -55,6 +55,7 @@ void LevelHud::Start() {
     if (GameSettings* settings = GameSettings::instance())
         settings->OnChanged.Attach(this, &LevelHud::ApplyContrast);
     engine::Ref<LevelHud> self(this);
+    ownsScreenActions_ = true;
     engine::Screen::SetBackAction([self] {
         if (self)
             self->Back();
@@ -108,6 +109,10 @@ void LevelHud::ApplyContrast() {
 void LevelHud::OnDestroy() {
     if (GameSettings* settings = GameSettings::instance())
         settings->OnChanged.DetachAll(this);
+    // Only what it set: a screen that never started (the editor's picture of a level) leaves
+    // the editor's back action alone.
+    if (!ownsScreenActions_)
+        return;
     engine::Screen::SetBackAction({});
     engine::Screen::SetFocusLostAction({});
 }

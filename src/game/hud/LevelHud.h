@@ -61,6 +61,9 @@ private:
     engine::Ref<PauseMenu> menu_;
     engine::Ref<engine::ScreenLabel> title_;
     engine::Ref<engine::ScreenLabel> hint_;
+    // Whether Start set the screen's back and focus-lost actions, so that OnDestroy restores
+    // them.
+    bool ownsScreenActions_ = false;
 };
 
 }  // namespace game

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
 #include "engine/runtime/SceneManager.h"
+#include "game/editor/EditorScreen.h"
 #include "game/editor/EditorSession.h"
 #include "game/editor/LevelProver.h"
 #include "game/support/GameTestEngine.h"
@@ -85,6 +87,32 @@ TEST(EditorViewTest, TheControlsAProofFindsFaultWithAreRingedUntilAProofFindsNon
             << step.what;
         EXPECT_EQ(ring("Arrow2") != nullptr, step.arrowRinged) << step.what;
     }
+}
+
+TEST(EditorViewTest, BackStillAsksToLeaveAfterEditsRebuildThePicture) {
+    // Every edit builds the level's picture anew and lets the old one go; the level's own screen
+    // in it never started and must leave the editor's back action alone.
+    test::GameTestEngine engine;
+    test::TempAssets folder;
+    game::EditorSession& session = game::EditorSession::Require();
+    ASSERT_TRUE(session.Open(game::EditorSession::FileTarget(folder.Dir() + "/Walk.json")));
+    ASSERT_TRUE(engine.Engine().Scenes().LoadScene(game::EditorSession::kEditorScene));
+    engine.RunFrames(3);
+    game::LevelEditor& editor = session.Editor();
+    for (float x : {-2.5f, 0.5f}) {
+        game::GridPoint at;
+        at.play = at.front = glm::vec2(x, 4.5f);
+        editor.PointerDown(at);
+        editor.PointerUp(at);
+        engine.RunFrames(2);
+    }
+    ASSERT_TRUE(session.Dirty());
+    engine::Screen::Back();
+    engine.RunFrames(1);
+    EXPECT_FALSE(engine.Engine().QuitRequested()) << "back left the game";
+    auto* screen = engine.World().FindFirst<game::EditorScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->DialogOpen()) << "back asks whether to save first";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/runtime/StateDump.h"
+#include "toolkit/save/SaveProfiles.h"
 
 namespace app {
 namespace {
@@ -99,6 +100,10 @@ int RunScene(const CommandLine& given, const HeadlessHooks& hooks) {
         return BadInput(engine.ProjectError());
     if (engine::Status status = InstallGameLayers(engine, commandLine, true); !status)
         return BadInput(status.Message());
+    // The run's own folder goes when it ends: its saves need not wait for the disk.
+    if (!saves.Path().empty())
+        if (toolkit::SaveProfiles* profiles = toolkit::SaveProfiles::Find())
+            profiles->SetDurable(false);
     engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
     if (renderer)
         renderer->SetScreenSize(commandLine.screenshotWidth, commandLine.screenshotHeight);

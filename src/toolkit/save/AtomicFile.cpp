@@ -31,7 +31,7 @@ void AtomicFile::FlushFolder(const std::string& path) {
 }
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string& error,
-                       const Fault& fault, bool flushFolder) {
+                       const Fault& fault, bool flushFolder, bool durable) {
     const std::string temporary = TemporaryPath(path);
     auto injected = [&](WriteStep step) { return fault && fault(step, path); };
     auto fail = [&](std::string_view step, const std::string& reason, int descriptor) {
@@ -71,7 +71,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
 
     if (injected(WriteStep::Flush))
         return fail("flushing", "injected fault", descriptor);
-    if (::fsync(descriptor) != 0)
+    if (durable && ::fsync(descriptor) != 0)
         return fail("flushing", Reason(), descriptor);
     if (::close(descriptor) != 0)
         return fail("flushing", Reason(), -1);
@@ -80,7 +80,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return fail("renaming the temporary file", "injected fault", -1);
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
         return fail("renaming the temporary file", Reason(), -1);
-    if (flushFolder) {
+    if (flushFolder && durable) {
         FlushFolder(path);
         engine::SaveStorage::Persist();
     }

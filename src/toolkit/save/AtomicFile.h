@@ -23,9 +23,11 @@ public:
     // Replaces `path` with `bytes`. Returns false and sets `error` (naming the file and the step)
     // when a step fails; `path` then still holds its old content.
     // With `flushFolder` false the rename is not yet made durable: the caller writing several
-    // files of one folder flushes it once, with FlushFolder, after the last.
+    // files of one folder flushes it once, with FlushFolder, after the last. With `durable` false
+    // nothing is flushed to the disk (a folder thrown away when the program ends): the write and
+    // the rename stay atomic for readers, and no time is spent waiting for the disk.
     static bool Write(const std::string& path, std::string_view bytes, std::string& error,
-                      const Fault& fault = {}, bool flushFolder = true);
+                      const Fault& fault = {}, bool flushFolder = true, bool durable = true);
     // Makes the renames into the folder of `path` durable (fsync of the folder).
     static void FlushFolder(const std::string& path);
 

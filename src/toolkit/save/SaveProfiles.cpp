@@ -296,16 +296,17 @@ bool SaveProfiles::Save() {
     // Both files are flushed to the disk and renamed into place; one flush of the folder after
     // the last rename makes both renames last (one sync call fewer per file than flushing the
     // folder after each).
-    if (!AtomicFile::Write(path, text + "\n", error, fault_, false))
+    if (!AtomicFile::Write(path, text + "\n", error, fault_, false, durable_))
         return failed(error);
     // The new profile's bytes are safe on the disk; the backup is a best effort after it. Only
     // a sound file becomes the backup, so a damaged one never replaces the last good copy.
     if (previous.main.state == ProfileRead::State::Sound &&
-        !AtomicFile::Write(backupPath, previous.main.text, error, fault_, false)) {
+        !AtomicFile::Write(backupPath, previous.main.text, error, fault_, false, durable_)) {
         engine::Log::Error("SaveProfiles: " + name +
                            " is saved, but its backup could not be refreshed: " + error);
     }
-    AtomicFile::FlushFolder(path);
+    if (durable_)
+        AtomicFile::FlushFolder(path);
     engine::SaveStorage::Persist();
     return true;
 }

@@ -26,7 +26,8 @@ class GlobalVariables;
 // such a document (damaged, nested too deep, not a regular file) falls back to the backup, then to
 // the defaults; single entries of the wrong kind are skipped. Nothing a save does not know is ever
 // dropped: fields of a newer format, values of names that are not saved globals, and skipped
-// entries whose variable still holds its default are written back as they were. Each load logs at most one error line.
+// entries whose variable still holds its default are written back as they were. Each load logs at
+// most one error line.
 //
 // Owned by the Engine as a subsystem (toolkit::Install adds it); main thread only.
 class SaveProfiles : public engine::Subsystem {
@@ -75,6 +76,9 @@ public:
     // Makes steps of later writes fail on request, to show that no failure loses the last good
     // profile (tests). Empty: no faults.
     void SetFault(AtomicFile::Fault fault) { fault_ = std::move(fault); }
+    // Whether saves wait for the disk (flushed, default). A run whose data folder is thrown away
+    // when it ends (a headless run's own) saves without: written and renamed all the same.
+    void SetDurable(bool durable) { durable_ = durable; }
 
     // Completes the loads asked for in earlier frames.
     void DispatchInput() override;
@@ -94,6 +98,7 @@ private:
     int32_t currentProfile_ = 1;
     std::vector<PendingLoad> pending_;
     AtomicFile::Fault fault_;
+    bool durable_ = true;
 };
 
 }  // namespace toolkit

@@ -1,8 +1,9 @@
 // A level's solution played headless, as `quarterturn run --headless` plays it, side by side for
 // every level of the build list:
-//   Solution/LevelN: the frames from the level's first to its goal, in this process, with the
-//                    start-up (engine, the game's layers, the boot, the level's load) done before
-//                    the clock starts: simulated seconds per CPU second (x_realtime).
+//   Solution/LevelN: the frames after the level's first up to its goal, in this process, with
+//                    the start-up (engine, the game's layers, the boot, the level's load and its
+//                    first frame) done before the clock starts: simulated seconds per CPU second
+//                    (x_realtime).
 //   Run/LevelN:      the whole command as a user types it, a process of its own timed from its
 //                    start to its exit:
 //                      quarterturn run --headless --scene LevelN
@@ -47,6 +48,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "toolkit/save/SaveProfiles.h"
 
 extern char** environ;
 
@@ -83,6 +85,9 @@ public:
         commandLine.dataDir = saves_.Path();
         if (!(status_ = app::InstallGameLayers(*engine_, commandLine, true)))
             return;
+        // As the command saves in a folder of its own: without waiting for the disk.
+        if (toolkit::SaveProfiles* profiles = toolkit::SaveProfiles::Find())
+            profiles->SetDurable(false);
         if (auto* renderer = engine_->GetSubsystem<engine::Renderer>())
             renderer->SetScreenSize(kScreenWidth, kScreenHeight);
         if (!(status_ = app::OpenThroughBoot(*engine_, level)))
@@ -99,6 +104,9 @@ public:
             if (line.starts_with("CustomData: levelNumber = "))
                 goal_ = true;
         });
+        // Start-up ends with the level's first frame (its objects' Start), as Startup/ counts it.
+        begin_ = engine::Time::Now();
+        engine_->RunHeadlessFrame();
         start_ = engine::Time::Now();
     }
     ~LevelRun() {
@@ -108,12 +116,14 @@ public:
 
     const engine::Status& Ready() const { return status_; }
 
-    // Plays frames until the goal; the game seconds it took, or a negative number without one.
+    // Plays frames until the goal; the game seconds they took, or a negative number without one.
     double PlayToGoal() {
-        while (!goal_ && engine::Time::Now() - start_ < limit_)
+        while (!goal_ && engine::Time::Now() - begin_ < limit_)
             engine_->RunHeadlessFrame();
         return goal_ ? engine::Time::Now() - start_ : -1.0;
     }
+    // The game time of the level's first frame: the whole command's --seconds counts it too.
+    double FirstFrame() const { return start_ - begin_; }
 
 private:
     engine::Status status_;
@@ -121,6 +131,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     int sink_ = -1;
     bool goal_ = false;
+    // When the level began, and when its first frame ended (game seconds).
+    double begin_ = 0.0;
     double start_ = 0.0;
     double limit_ = 0.0;
 };
@@ -143,6 +155,7 @@ void BM_Solution(benchmark::State& state, const std::string& level) {
         state.ResumeTiming();
         goal = run->PlayToGoal();
         state.PauseTiming();
+        const double first = run->FirstFrame();
         run.reset();
         state.ResumeTiming();
         if (goal < 0.0) {
@@ -150,9 +163,9 @@ void BM_Solution(benchmark::State& state, const std::string& level) {
             return;
         }
         simulated += goal;
+        GoalSeconds()[level] = first + goal;
     }
-    GoalSeconds()[level] = goal;
-    state.counters["goal_s"] = goal;
+    state.counters["goal_s"] = GoalSeconds()[level];
     // Rates are divided by the CPU time of the timed part.
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
@@ -214,7 +227,8 @@ void BM_Run(benchmark::State& state, const std::string& level) {
     if (!GoalSeconds().count(level)) {
         // Run without its Solution (a filter): find the goal's time once, untimed.
         LevelRun run(level);
-        GoalSeconds()[level] = run.Ready() ? run.PlayToGoal() : -1.0;
+        double goal = run.Ready() ? run.PlayToGoal() : -1.0;
+        GoalSeconds()[level] = goal < 0.0 ? goal : run.FirstFrame() + goal;
     }
     const double goal = GoalSeconds()[level];
     if (goal < 0.0) {

@@ -529,12 +529,14 @@ void LevelEditor::RemoveAt(const GridPoint& at) {
             Select({});
         Changed();
         Commit("Remove " + Placement::NameOf(path));
+        Say("Took away " + Placement::NameOf(path));
         return;
     }
     Cell cell = Cell::At(at.play);
     if (document_.HasCube(cell)) {
         EraseAt(cell);
         Commit("Remove a cube");
+        Say("Took away a cube");
         return;
     }
     Commit({});

@@ -72,6 +72,16 @@ TEST(LevelEditorTest, PiecesArePlacedByATapAndTakenAwayByASecondTapOrALongPress)
     editor.LongPress(At(-8.5f, 1.0f));
     EXPECT_EQ(Count(editor, PieceKind::Player), 0);
     ExpectUndoRedo(editor, before, "a long press");
+
+    // With the cube tool over the gate the down is refused (the gate is in the way) and the
+    // long press takes the gate away: what is said last is that, not the refusal.
+    editor.SetTool(PieceKind::Cube);
+    editor.PointerDown(At(8.5f, 0.5f));
+    EXPECT_TRUE(editor.MessageIsProblem()) << editor.Message();
+    editor.LongPress(At(8.5f, 0.5f));
+    EXPECT_EQ(Count(editor, PieceKind::Gate), 0);
+    EXPECT_FALSE(editor.MessageIsProblem()) << editor.Message();
+    EXPECT_EQ(editor.Message(), "Took away Gate");
 }
 
 TEST(LevelEditorTest, ARefusedPlacementChangesNothingAndSaysWhy) {

@@ -182,8 +182,9 @@ void MyLevelsPage::BuildRow(engine::Object& rows, int row, const LevelLibrary::E
     plate.text = entry.name + (entry.hasSolution ? "" : "  (no solution)");
     plate.fontSize = 50.0f;
     plate.bold = false;
-    plate.interactable = false;
-    plate.color = {0.98f, 0.97f, 0.94f, 0.75f};
+    // A name plate, not a button: it takes no taps (no input on it) and is drawn plain, not
+    // greyed as a button that cannot be used.
+    plate.color = {0.98f, 0.97f, 0.94f, 0.82f};
     const std::string level = entry.name;
     struct Action {
         const char* id;

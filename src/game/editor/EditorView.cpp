@@ -10,10 +10,12 @@
 #include "engine/assets/Project.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/ScreenLayout.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Object.h"
@@ -93,6 +95,8 @@ void EditorView::Rebuild() {
         return;
     BuildPreview();
     builtRevision_ = session->Editor().Revision();
+    builtFrame_ = engine::Time::FrameCount();
+    fogScale_ = 1.0f;
     BuildOverlay();
     // The preview's camera is new: fitted and placed at once, so that the pointer's next move,
     // which may come before its fitter has run, falls where the picture shows it.
@@ -285,6 +289,35 @@ void EditorView::PlaceCamera() {
     camera->GetTransform().SetPosition(position);
 }
 
+void EditorView::MatchFog() {
+    // The level's look is applied as it starts, the frame after the picture is built.
+    if (engine::Time::FrameCount() <= builtFrame_)
+        return;
+    EditorSession* session = EditorSession::Find();
+    engine::Camera* camera = LevelCamera();
+    auto* lighting = GetObject().GetWorld().FindFirst<engine::SceneLighting>();
+    if (!session || !session->HasLevel() || !camera || !lighting)
+        return;
+    const LevelDocument& level = session->Editor().Document();
+    const float playDistance = std::fabs(level.Camera().StartPosition(level.CharactersMean()).z);
+    if (playDistance <= 0.0f)
+        return;
+    if (lighting != fogged_.Get()) {
+        fogged_ = lighting;
+        fogScale_ = 1.0f;
+    }
+    // The camera stands farther back than in play: the fog goes back as far, so the level looks
+    // as it does in play.
+    const float scale = std::fabs(camera->GetTransform().Position().z) / playDistance;
+    if (std::fabs(scale - fogScale_) < 1e-4f)
+        return;
+    const float change = scale / fogScale_;
+    lighting->fogStart *= change;
+    lighting->fogEnd *= change;
+    lighting->fogDensity /= change;
+    fogScale_ = scale;
+}
+
 void EditorView::PanBy(glm::vec2 pixels) {
     EditorSession* session = EditorSession::Find();
     engine::Camera* camera = LevelCamera();
@@ -344,6 +377,7 @@ void EditorView::LateUpdate() {
         cursorObject_ = &ghost;
     }
     PlaceCamera();
+    MatchFog();
 }
 
 }  // namespace game

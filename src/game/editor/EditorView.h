@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Material;
 class Object;
+class SceneLighting;
 }  // namespace engine
 
 namespace game {
@@ -67,6 +68,8 @@ private:
     engine::Object& Bar(engine::Object& parent, glm::vec3 from, glm::vec3 to, float thickness,
                         const std::shared_ptr<engine::Material>& material);
     void PlaceCamera();
+    // Pushes the level's fog back as far as the camera stands back from where play has it.
+    void MatchFog();
     engine::Camera* LevelCamera() const;
     std::shared_ptr<engine::Material> LoadMaterial(const char* name) const;
 
@@ -77,6 +80,10 @@ private:
     uint64_t builtRevision_ = static_cast<uint64_t>(-1);
     std::string builtSelection_;
     uint64_t builtCheck_ = static_cast<uint64_t>(-1);
+    int64_t builtFrame_ = -1;
+    // How far the fog of `fogged_` has been pushed back, as a factor of its own distances.
+    float fogScale_ = 1.0f;
+    engine::Ref<engine::SceneLighting> fogged_;
     size_t previewObjects_ = 0;
     std::optional<Cell> cursor_;
     glm::vec2 covered_{0.0f};

@@ -1,6 +1,8 @@
 // What the editor scene shows of a save's proof: the controls a finding names are ringed on the
 // level as soon as the outcome comes, and the rings go with the next proof that finds nothing.
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/SceneManager.h"
 #include "game/editor/EditorScreen.h"
@@ -113,6 +118,30 @@ TEST(EditorViewTest, BackStillAsksToLeaveAfterEditsRebuildThePicture) {
     auto* screen = engine.World().FindFirst<game::EditorScreen>();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->DialogOpen()) << "back asks whether to save first";
+}
+
+TEST(EditorViewTest, TheFogStandsBackAsFarAsTheCameraDoes) {
+    // The editor's camera stands farther back than play's; the level's fog (the first preset's:
+    // linear, from 24 to 62 units) goes back by as much, so that the level looks as in play.
+    for (const char* size : {"2340x1080", "2048x1536"}) {
+        test::GameTestEngine engine;
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(size, "%dx%d", &width, &height), 2);
+        engine.Engine().GetSubsystem<engine::Renderer>()->SetScreenSize(width, height);
+        test::TempAssets folder;
+        game::EditorSession& session = game::EditorSession::Require();
+        ASSERT_TRUE(session.Open(game::EditorSession::FileTarget(folder.Dir() + "/Walk.json")));
+        ASSERT_TRUE(engine.Engine().Scenes().LoadScene(game::EditorSession::kEditorScene));
+        engine.RunFrames(4);
+        auto* lighting = engine.World().FindFirst<engine::SceneLighting>();
+        engine::Camera* camera = engine::Camera::Main();
+        ASSERT_NE(lighting, nullptr) << size;
+        ASSERT_NE(camera, nullptr) << size;
+        const float back = std::fabs(camera->GetTransform().Position().z) / 20.0f;
+        EXPECT_GT(back, 1.0f) << size;
+        EXPECT_NEAR(lighting->fogStart, 24.0f * back, 0.01f) << size;
+        EXPECT_NEAR(lighting->fogEnd, 62.0f * back, 0.01f) << size;
+    }
 }
 
 }  // namespace

@@ -47,6 +47,46 @@
     }
   });
 
+  // The browser's back (a button, or the edge swipe on a phone) is the game's back: it closes an
+  // advert, pauses, steps out of a menu. The page keeps one history entry of its own ahead of the
+  // one it was opened at, so back comes here first instead of leaving; only when the game itself
+  // leaves (back on the level select) does the page go back too.
+  var gameLeft = false;
+  function holdHistory() {
+    if (!gameLeft)
+      history.pushState({quarterturn: true}, '');
+  }
+  function pressBack() {
+    ['keydown', 'keyup'].forEach(function (type) {
+      var event = new KeyboardEvent(type, {key: 'Escape', code: 'Escape', bubbles: true});
+      // The game's input reads the legacy key code, which a constructed event leaves at 0.
+      Object.defineProperty(event, 'keyCode', {get: function () { return 27; }});
+      Object.defineProperty(event, 'which', {get: function () { return 27; }});
+      window.dispatchEvent(event);
+    });
+  }
+  var backFromBrowser = false;
+  window.addEventListener('popstate', function () {
+    if (gameLeft)
+      return;
+    backFromBrowser = true;
+    pressBack();
+    // The game answers on its next frame; if that was leaving, the page follows it.
+    setTimeout(function () {
+      backFromBrowser = false;
+      holdHistory();
+    }, 250);
+  });
+  function leave() {
+    gameLeft = true;
+    status.textContent = 'See you soon! Tap to play again.';
+    progress.parentNode.style.display = 'none';
+    loading.classList.remove('gone');
+    loading.addEventListener('click', function () { location.reload(); });
+    if (backFromBrowser)
+      history.back();
+  }
+
   function fail(message) {
     status.textContent = message;
     progress.style.background = '#e0705a';
@@ -100,7 +140,9 @@
       onRuntimeInitialized: function () {
         loading.classList.add('gone');
         canvas.focus();
+        holdHistory();
       },
+      onGameLeft: leave,
       onAbort: function (what) { fail('The game stopped: ' + what); loading.classList.remove('gone'); },
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },

@@ -256,10 +256,12 @@ std::vector<LevelReplay> LevelFairness::Replay(const std::string& assetsDir,
         outcomes[index].scene = runs[index].scene;
         outcomes[index].problem = "the replay ended without an outcome";
     }
-    size_t processes = std::min(runs.size(), static_cast<size_t>(std::max(workers, 1)));
 #ifdef QT_REPLAY_PROCESSES
+    const size_t processes = std::min(runs.size(), static_cast<size_t>(std::max(workers, 1)));
     if (processes > 1 && ReplayInWorkers(assetsDir, runs, processes, outcomes))
         return outcomes;
+#else
+    (void)workers;  // one process: the browser build has no workers to start
 #endif
     for (size_t index = 0; index < runs.size(); ++index)
         outcomes[index] = ReplayRun(assetsDir, runs[index]);

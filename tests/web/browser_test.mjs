@@ -318,6 +318,20 @@ async function play(browser, url) {
         kept.completedEvents > 0, JSON.stringify(kept));
   await sleep(2000);
   await screenshot(page, 'level2-after-reload.png');
+
+  // The browser's back pauses the game instead of leaving the page; a second back resumes.
+  const address = await page.evaluate('location.href');
+  await page.evaluate('history.back()');
+  await sleep(1500);
+  await screenshot(page, 'back-paused.png');
+  const stayed = await page.evaluate(
+      `({href: location.href, alive: !!(window.Module && Module.canvas), state: history.state})`);
+  check('the browser\'s back stays in the game', stayed.href === address && stayed.alive &&
+        stayed.state && stayed.state.quarterturn && !log.lines.some(
+            (line) => line.startsWith('Level Number = ') && line !== 'Level Number = 2'),
+        JSON.stringify(stayed));
+  await page.evaluate('history.back()');
+  await sleep(1000);
   check('no script errors', log.errors.length === 0, log.errors.slice(0, 3).join('; '));
 }
 

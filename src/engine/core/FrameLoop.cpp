@@ -24,6 +24,9 @@ void RunBrowserPass(void* pass) {
         return;
     emscripten_cancel_main_loop();
     delete owned;
+    // The page shows that the game has ended (and follows a back that ended it) instead of
+    // leaving its last frame standing.
+    EM_ASM(if (Module.onGameLeft) Module.onGameLeft(););
 }
 
 }  // namespace

@@ -79,15 +79,42 @@ void EditorScreen::Layout() {
     const float height = std::max(kButtonSize, least);
     const float width = std::max(kToolWidth, least);
     const float step = height + 8.0f;
+    const float screenWidth = static_cast<float>(layout.ScreenSize().x) / scale;
     const float screenHeight = static_cast<float>(layout.ScreenSize().y) / scale;
+    const int tools = static_cast<int>(palette_.size());
+    rowStep_ = step;
+    if (screenHeight > screenWidth) {
+        // Upright: the level takes the whole width, so the palette goes in rows along the
+        // bottom, the actions in a row along the top and the editor's word under them.
+        const int across = std::max(1, static_cast<int>((screenWidth - kMargin) / (width + 8.0f)));
+        const int rows = (tools + across - 1) / across;
+        for (int index = 0; index < tools; ++index)
+            if (palette_[static_cast<size_t>(index)])
+                palette_[static_cast<size_t>(index)]->offset = {
+                    kMargin + (width + 8.0f) * static_cast<float>(index % across),
+                    screenHeight - kMargin - step * static_cast<float>(rows - index / across)};
+        for (size_t index = 0; index < actions_.size(); ++index)
+            if (actions_[index])
+                actions_[index]->offset = {
+                    kMargin + step * static_cast<float>(actions_.size() - 1 - index), kMargin};
+        if (auto* view = GetObject().GetComponent<EditorView>())
+            view->SetCoveredSides(0.0f, 0.0f);
+        if (message_) {
+            message_->maxWidth = screenWidth - 2.0f * kMargin;
+            message_->offset = {0.0f, kMargin + step + 12.0f};
+        }
+        contextLift_ = step * static_cast<float>(rows) + 8.0f;
+        return;
+    }
     const int rows = std::max(1, static_cast<int>((screenHeight - kMargin) / step));
     // Filled a row at a time, in pairs as on the reference phone, or wider when the rows run out.
-    const int across = std::max(2, (static_cast<int>(palette_.size()) + rows - 1) / rows);
-    for (size_t index = 0; index < palette_.size(); ++index) {
-        if (!palette_[index])
+    const int across = std::max(2, (tools + rows - 1) / rows);
+    for (int index = 0; index < tools; ++index) {
+        if (!palette_[static_cast<size_t>(index)])
             continue;
-        palette_[index]->offset = {kMargin + (width + 8.0f) * static_cast<float>(index % across),
-                                   kMargin + step * static_cast<float>(index / across)};
+        palette_[static_cast<size_t>(index)]->offset = {
+            kMargin + (width + 8.0f) * static_cast<float>(index % across),
+            kMargin + step * static_cast<float>(index / across)};
     }
     for (size_t index = 0; index < actions_.size(); ++index)
         if (actions_[index])
@@ -99,11 +126,10 @@ void EditorScreen::Layout() {
     // The editor's word sits between the palette and the actions, wrapped to the room there,
     // with its middle in the middle of that room.
     if (message_) {
-        const float screenWidth = static_cast<float>(layout.ScreenSize().x) / scale;
         message_->maxWidth = std::max(240.0f, screenWidth - left - right - 2.0f * kMargin);
-        message_->offset.x = (left - right) * 0.5f;
+        message_->offset = {(left - right) * 0.5f, 34.0f};
     }
-    rowStep_ = step;
+    contextLift_ = 0.0f;
 }
 
 void EditorScreen::OnDestroy() {
@@ -320,8 +346,9 @@ void EditorScreen::Refresh() {
             button.look->GetObject().ActiveSelf())
             row.push_back(button.look.Get());
     for (size_t index = 0; index < row.size(); ++index)
-        row[index]->offset.x =
-            (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * rowStep_;
+        row[index]->offset = {
+            (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * rowStep_,
+            kMargin + contextLift_};
     if (message_ && editor) {
         message_->text = editor->Message();
         message_->color = editor->MessageIsProblem() ? kProblem : kMessage;

@@ -82,6 +82,9 @@ private:
     // From one button of the bottom row to the next, reference pixels (they grow as the
     // palette's do).
     float rowStep_ = kButtonStep;
+    // How far the bottom row stands above the screen's bottom edge, reference pixels (upright
+    // screens keep the palette under it).
+    float contextLift_ = 0.0f;
 };
 
 }  // namespace game

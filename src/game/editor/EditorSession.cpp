@@ -129,7 +129,7 @@ engine::Status EditorSession::Open(LevelTarget target) {
     problems_.clear();
     ++checkRevision_;
     editor_->Say((fresh ? "A new level, \"" : "Editing \"") + target_.name +
-                 "\": pick a piece on the left, then tap the level");
+                 "\": pick a piece, then tap the level");
     return {};
 }
 

@@ -171,8 +171,11 @@ engine::Status EditorSession::Save() {
         return {};
     }
     if (!prover_) {
+        // The browser build cannot start the replays that prove a level: say so rather than let
+        // "Saved" pass for a proof.
         check_ = CheckState::None;
-        editor_->Say("Saved");
+        editor_->Say("Saved, not yet proved fair: this build cannot replay it. Open it in the "
+                     "desktop game to check it.");
         return {};
     }
     prover_->Start({target_.sceneFile, target_.solutionFile, target_.name, !target_.shipped});

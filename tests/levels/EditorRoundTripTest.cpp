@@ -16,22 +16,13 @@
 #include "engine/input/InputScript.h"
 #include "game/GameComponents.h"
 #include "game/editor/LevelDocument.h"
+#include "levels/BuildListLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
 namespace {
 
 const std::string kAssets = QT_TEST_ASSETS_DIR;
-
-std::vector<std::string> ShippedLevels() {
-    engine::Project project;
-    EXPECT_EQ(project.LoadFile(kAssets + "/project.json"), "");
-    std::vector<std::string> levels;
-    for (const std::string& scene : project.Scenes())
-        if (scene.starts_with("Level") && scene != "LevelSelect")
-            levels.push_back(scene);
-    return levels;
-}
 
 nlohmann::json ReadJson(const std::string& file) {
     std::ifstream in(file);
@@ -71,7 +62,8 @@ TEST_P(EditorRoundTripTest, AShippedLevelSavedUnchangedIsTheSameLevel) {
     EXPECT_DOUBLE_EQ(saved.seconds, shipped.seconds) << scene << " plays differently";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, EditorRoundTripTest, ::testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, EditorRoundTripTest,
+                         ::testing::ValuesIn(test::BuildListLevels()),
                          [](const auto& level) { return level.param; });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/controls/ButtonObjectDash.h"
 #include "game/controls/ButtonObjectSymbol.h"
 #include "game/support/GameInstall.h"
+#include "levels/BuildListLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
@@ -28,17 +29,6 @@ const std::string kAssets = QT_TEST_ASSETS_DIR;
 // How long the control is held, seconds: longer than any level's walk.
 constexpr double kHeldFrom = 0.5;
 constexpr double kHeldUntil = 40.0;
-
-std::vector<std::string> BuildListLevels() {
-    engine::Project project;
-    std::vector<std::string> levels;
-    if (!project.LoadFile(kAssets + "/project.json").empty())
-        return levels;
-    for (const std::string& scene : project.Scenes())
-        if (scene.starts_with("Level") && !scene.starts_with("LevelSelect"))
-            levels.push_back(scene);
-    return levels;
-}
 
 // Whether the object is a control that walks the characters while it is held. A dash is an
 // arrow too, but one tap of it does all it does.
@@ -67,7 +57,7 @@ std::vector<std::string> WalkingControls(const std::string& scene) {
 }
 
 TEST(LevelCorridorTest, NoLevelAfterTheFirstIsWonByHoldingOneControl) {
-    const std::vector<std::string> levels = BuildListLevels();
+    const std::vector<std::string> levels = test::BuildListLevels();
     ASSERT_GT(levels.size(), 1u);
     std::vector<app::LevelFairness::Run> runs;
     for (size_t index = 1; index < levels.size(); ++index) {

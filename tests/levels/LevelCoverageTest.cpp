@@ -30,6 +30,7 @@
 #include "game/mechanisms/MechanismComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/support/GameInstall.h"
+#include "levels/BuildListLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
@@ -57,17 +58,6 @@ std::set<std::string> PuzzlePieceTypes() {
     return pieces;
 }
 
-std::vector<std::string> BuildListLevels() {
-    engine::Project project;
-    std::vector<std::string> levels;
-    if (!project.LoadFile(std::string(QT_TEST_ASSETS_DIR) + "/project.json").empty())
-        return levels;
-    for (const std::string& scene : project.Scenes())
-        if (scene.starts_with("Level") && !scene.starts_with("LevelSelect"))
-            levels.push_back(scene);
-    return levels;
-}
-
 // The registered names of every component in the level, as loaded.
 std::set<std::string> TypesIn(const std::string& scene) {
     test::TempAssets data;
@@ -91,7 +81,7 @@ TEST(LevelCoverageTest, EveryMechanismAndControlStandsInAtLeastTwoLevels) {
     for (const std::string& name : kStillToBePlaced)
         EXPECT_TRUE(pieces.contains(name)) << name << " is not a registered mechanism or control";
 
-    const std::vector<std::string> levels = BuildListLevels();
+    const std::vector<std::string> levels = test::BuildListLevels();
     ASSERT_FALSE(levels.empty());
     std::map<std::string, std::vector<std::string>> placed;
     for (const std::string& level : levels)

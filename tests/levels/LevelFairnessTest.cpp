@@ -11,21 +11,11 @@
 
 #include "app/LevelFairness.h"
 #include "engine/assets/Project.h"
+#include "levels/BuildListLevels.h"
 
 namespace {
 
 const std::string kAssets = QT_TEST_ASSETS_DIR;
-
-std::vector<std::string> BuildListLevels() {
-    engine::Project project;
-    std::vector<std::string> levels;
-    if (!project.LoadFile(kAssets + "/project.json").empty())
-        return levels;
-    for (const std::string& scene : project.Scenes())
-        if (scene.starts_with("Level") && scene != "LevelSelect")
-            levels.push_back(scene);
-    return levels;
-}
 
 class LevelFairnessTest : public ::testing::TestWithParam<std::string> {};
 
@@ -43,7 +33,7 @@ TEST_P(LevelFairnessTest, WinsWithAnyTapALittleOffAndOnEveryScreenShape) {
             << scene << " " << runs[index].label << ": " << outcomes[index].problem;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFairnessTest, ::testing::ValuesIn(BuildListLevels()),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFairnessTest, ::testing::ValuesIn(test::BuildListLevels()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                              return param.param;
                          });

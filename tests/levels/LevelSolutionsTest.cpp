@@ -59,8 +59,8 @@ const LevelCase kLevels[] = {
     {"Level24", "Main Camera/RotateRight"},  // the gate stands on a wall until the room turns
     {"Level26", "Main Camera/Controls/ArrowDown"},  // standing, nobody passes under the beam
     {"Level27", "Main Camera/Controls/ArrowDown"},  // standing, the rider hits the snow bridge
-    {"Level28", "Geometry/Switch"},  // only the swap lifts the character out of the well
-    {"Level25", "RotateRight"},  // the ledge and its gate stand on a wall until the room turns
+    {"Level28", "Geometry/Switch"},   // only the swap lifts the character out of the well
+    {"Level25", "RotateRight"},       // the ledge and its gate stand on a wall until the room turns
     {"Level29", "Geometry/Balloon"},  // only the freed balloon box lifts the character to the ledge
     {"Level30", "Geometry/Balloon"},  // only the freed balloon box lifts anybody to the summit
 };

@@ -14,19 +14,18 @@
 
 namespace {
 
+void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
 // A WAV file in memory: the RIFF header, a "fmt " chunk and `frames` frames of silence.
 std::vector<uint8_t> MakeWav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                              uint32_t frames, bool withData = true) {
     std::vector<uint8_t> bytes;
     auto text = [&](const char* chars) { bytes.insert(bytes.end(), chars, chars + 4); };
-    auto u32 = [&](uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t value) {
-        bytes.push_back(static_cast<uint8_t>(value));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    };
+    auto u32 = [&](uint32_t value) { PutLittleEndian(bytes, value, 4); };
+    auto u16 = [&](uint16_t value) { PutLittleEndian(bytes, value, 2); };
     uint32_t blockAlign = channels * bits / 8;
     text("RIFF");
     u32(0);
@@ -56,14 +55,8 @@ std::vector<uint8_t> MakeImaWav(uint16_t channels, uint16_t blockAlign, uint16_t
                                 uint32_t blocks, int64_t factFrames) {
     std::vector<uint8_t> bytes;
     auto text = [&](const char* chars) { bytes.insert(bytes.end(), chars, chars + 4); };
-    auto u32 = [&](uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto u16 = [&](uint16_t value) {
-        bytes.push_back(static_cast<uint8_t>(value));
-        bytes.push_back(static_cast<uint8_t>(value >> 8));
-    };
+    auto u32 = [&](uint32_t value) { PutLittleEndian(bytes, value, 4); };
+    auto u16 = [&](uint16_t value) { PutLittleEndian(bytes, value, 2); };
     text("RIFF");
     u32(0);
     text("WAVE");

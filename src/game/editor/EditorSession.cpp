@@ -174,8 +174,9 @@ engine::Status EditorSession::Save() {
         // The browser build cannot start the replays that prove a level: say so rather than let
         // "Saved" pass for a proof.
         check_ = CheckState::None;
-        editor_->Say("Saved, not yet proved fair: this build cannot replay it. Open it in the "
-                     "desktop game to check it.");
+        editor_->Say(
+            "Saved, not yet proved fair: this build cannot replay it. Open it in the "
+            "desktop game to check it.");
         return {};
     }
     prover_->Start({target_.sceneFile, target_.solutionFile, target_.name, !target_.shipped});
@@ -246,9 +247,10 @@ void EditorSession::PlayTest() {
             return;
         }
     }
-    CustomLevelPlay::Require().Begin(
-        scene, {[this](double seconds) { GoalReached(seconds); }, [this] { ReturnToEditor(); }},
-        "Testing " + target_.name);
+    CustomLevelPlay::Require().Begin(scene,
+                                     {[this](double seconds) { GoalReached(seconds); },
+                                      [this] { ReturnToEditor(); }, "Back to the editor"},
+                                     "Testing " + target_.name);
     recorder_.Begin(scene);
     playTesting_ = true;
     engine::Log::Info("Editor: play-testing " + target_.name);

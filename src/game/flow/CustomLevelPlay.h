@@ -23,6 +23,8 @@ public:
         std::function<void(double seconds)> goal;
         // The list button or the back action.
         std::function<void()> leave;
+        // What the pause menu calls leaving ("Back to the editor"); empty: "Level select".
+        std::string leaveLabel;
     };
 
     // The running engine's instance, made when there is none yet.
@@ -43,6 +45,8 @@ public:
     const std::string& SceneName() const { return sceneName_; }
     // What the level's screen calls it while it plays.
     const std::string& Title() const { return title_; }
+    // What the pause menu calls leaving it; empty for the level select.
+    const std::string& LeaveLabel() const { return handlers_.leaveLabel; }
 
     // Runs the goal handler (the level select without one).
     void ReachedGoal(double seconds);

@@ -1,8 +1,10 @@
 #include "game/hud/PauseMenu.h"
 
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/flow/CustomLevelPlay.h"
 #include "game/flow/LevelManager.h"
 #include "game/hud/ScreenKit.h"
 #include "game/hud/SettingsPanel.h"
@@ -43,9 +45,10 @@ void PauseMenu::Build() {
         const char* text;
         void (PauseMenu::*action)();
     };
+    const std::string leave = LeaveLabel();
     const Entry entries[] = {{"Resume", "Resume", &PauseMenu::Resume},
                              {"Restart", "Restart", &PauseMenu::Restart},
-                             {"LevelSelect", "Level select", &PauseMenu::LevelSelect},
+                             {"LevelSelect", leave.c_str(), &PauseMenu::LevelSelect},
                              {"Settings", "Settings", &PauseMenu::Settings}};
     float y = 200.0f;
     for (const Entry& entry : entries) {
@@ -57,6 +60,15 @@ void PauseMenu::Build() {
                              });
         y -= kButtonStep;
     }
+}
+
+std::string PauseMenu::LeaveLabel() {
+    // A level played from the editor or My levels goes back there, and says so.
+    const CustomLevelPlay* custom = CustomLevelPlay::Find();
+    if (custom && custom->Plays(engine::Engine::Get().Scenes().ActiveSceneName()) &&
+        !custom->LeaveLabel().empty())
+        return custom->LeaveLabel();
+    return "Level select";
 }
 
 void PauseMenu::Close() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -40,6 +42,8 @@ public:
 
 private:
     void Build();
+    // "Level select", or what the level played from the editor or My levels calls leaving it.
+    static std::string LeaveLabel();
     void Close();
     void ShowButtons(bool shown);
 

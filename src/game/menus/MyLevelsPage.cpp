@@ -63,7 +63,8 @@ engine::Status MyLevelsPage::PlayLevel(const std::string& name, const std::strin
         if (engine::Status status = engine::Engine::Get().Scenes().LoadScene(returnTo); !status)
             engine::Log::Error(status.Message());
     };
-    CustomLevelPlay::Require().Begin(sceneName, {[back](double) { back(); }, back});
+    CustomLevelPlay::Require().Begin(sceneName,
+                                     {[back](double) { back(); }, back, "Back to my levels"});
     std::string text = scene.dump();
     SceneTransitions::Change([text, sceneName] {
         if (engine::Status status = engine::Engine::Get().Scenes().LoadSceneText(text, sceneName);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/ScreenButtonInput.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenButton.h"
 #include "engine/render/ScreenLabel.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Object.h"
@@ -38,7 +40,7 @@ struct Played {
 void Begin(Played& played) {
     game::CustomLevelPlay::Require().Begin(
         kName, {[&played](double seconds) { played.goalSeconds = seconds; },
-                [&played] { ++played.leaves; }});
+                [&played] { ++played.leaves; }, {}});
 }
 
 void Click(test::FlowEngine& engine, const std::string& button) {
@@ -96,12 +98,17 @@ TEST(CustomLevelPlayTest, TheLevelsScreenCallsItByItsOwnName) {
     struct Case {
         std::string title;
         std::string shown;
+        std::string leaveLabel;
+        std::string leaveShown;
     };
-    // Not "Level 2 of N", nor a bare "Level": the player's own name, or what the starter says.
-    for (const Case& given : {Case{"", "Level2"}, Case{"Testing Level2", "Testing Level2"}}) {
+    // Not "Level 2 of N", nor a bare "Level": the player's own name, or what the starter says;
+    // and the pause menu's way out says where it leads.
+    for (const Case& given :
+         {Case{"", "Level2", "", "Level select"},
+          Case{"Testing Level2", "Testing Level2", "Back to the editor", "Back to the editor"}}) {
         test::TempAssets data;
         test::FlowEngine engine(data.Dir());
-        game::CustomLevelPlay::Require().Begin(kName, {}, given.title);
+        game::CustomLevelPlay::Require().Begin(kName, {{}, {}, given.leaveLabel}, given.title);
         ASSERT_TRUE(
             engine.LoadScene(Scene({test::level::Manager(),
                                     test::level::Floor(),
@@ -114,6 +121,11 @@ TEST(CustomLevelPlayTest, TheLevelsScreenCallsItByItsOwnName) {
         ASSERT_NE(title, nullptr);
         ASSERT_NE(title->GetComponent<engine::ScreenLabel>(), nullptr);
         EXPECT_EQ(title->GetComponent<engine::ScreenLabel>()->text, given.shown) << given.title;
+        engine::Screen::Back();
+        engine.RunFrames(1);
+        engine::Object* leave = engine.World().FindPath("UI/PauseMenu/Buttons/LevelSelect");
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->GetComponent<engine::ScreenButton>()->text, given.leaveShown);
     }
 }
 

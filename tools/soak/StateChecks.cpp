@@ -11,6 +11,7 @@
 #include "engine/runtime/StateDump.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+#include "game/editor/EditorView.h"
 #include "game/player/MyPlayerCharacter.h"
 
 namespace soak {
@@ -75,6 +76,10 @@ std::string StateChecks::NonFiniteValue() const {
 }
 
 std::string StateChecks::LostCharacter() {
+    // Taps may lead out of the level into the editor, whose picture of a level holds characters
+    // that stand where they were placed and never play: nothing there can be lost.
+    if (engine_.GetWorld().FindFirst<game::EditorView>())
+        return {};
     const double now = engine::Time::Now();
     for (game::MyPlayerCharacter* character :
          engine_.GetWorld().FindAll<game::MyPlayerCharacter>()) {

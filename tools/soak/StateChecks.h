@@ -13,7 +13,8 @@ namespace soak {
 
 // What the soak watches while a level plays: every number of the state dump is finite, and
 // no player character stays outside the world (the bounds of the level's colliders and
-// volumes, with a margin) without the level resetting it.
+// volumes, with a margin) without the level resetting it. The editor's picture of a level,
+// which random taps can reach through the level select, is not played and not watched.
 class StateChecks {
 public:
     // Seconds a character may spend outside the world before it counts as lost.

@@ -55,7 +55,7 @@ struct CameraRig {
 class LevelDocument {
 public:
     // What a new piece is.
-    struct PieceSpec {
+    struct PiecePlan {
         PieceKind kind = PieceKind::Box;
         // Where its object stands (the anchor in its cell).
         glm::vec3 position{0.0f};
@@ -99,7 +99,7 @@ public:
     // Edits. Each refers to pieces by path and does nothing for a path it does not know.
     void SetCubes(const std::vector<Cell>& add, const std::vector<Cell>& remove);
     // Adds a piece and returns its path.
-    std::string Add(const PieceSpec& spec);
+    std::string Add(const PiecePlan& plan);
     // Moves a piece's object to `position`; a platform takes its path along, a no-entry region
     // its landing place.
     void Move(std::string_view path, glm::vec3 position);
@@ -130,7 +130,7 @@ private:
     void ReadEditorBlock(const nlohmann::json& entry, const std::string& path);
     void ReadCamera(const nlohmann::json& entry);
     nlohmann::json* GeometryChildren();
-    nlohmann::json MakeEntry(const PieceSpec& spec, const std::string& name) const;
+    nlohmann::json MakeEntry(const PiecePlan& plan, const std::string& name) const;
     std::string UniqueName(const nlohmann::json& siblings, std::string_view base) const;
     void Relink(std::string_view removedPlayer);
     // The content's extent, world units, or nothing for an empty level.

@@ -149,33 +149,33 @@ void LevelDocument::SetCubes(const std::vector<Cell>& add, const std::vector<Cel
     Rescan();
 }
 
-nlohmann::json LevelDocument::MakeEntry(const PieceSpec& spec, const std::string& name) const {
-    const PieceInfo& info = PieceCatalogue::Of(spec.kind);
+nlohmann::json LevelDocument::MakeEntry(const PiecePlan& plan, const std::string& name) const {
+    const PieceInfo& info = PieceCatalogue::Of(plan.kind);
     std::string templatePath(info.templatePath);
-    if (spec.kind == PieceKind::Platform)
-        templatePath = PieceCatalogue::PlatformTemplate(spec.variant);
-    glm::vec3 local = spec.position - (info.underGeometry ? geometryOffset_ : glm::vec3(0.0f));
+    if (plan.kind == PieceKind::Platform)
+        templatePath = PieceCatalogue::PlatformTemplate(plan.variant);
+    glm::vec3 local = plan.position - (info.underGeometry ? geometryOffset_ : glm::vec3(0.0f));
     nlohmann::json entry = {
         {"template", templatePath}, {"name", name}, {"position", SceneEntries::VectorJson(local)}};
     auto component = [&entry](nlohmann::json fields) {
         entry["components"] = nlohmann::json::array({std::move(fields)});
     };
-    std::string link = spec.link;
+    std::string link = plan.link;
     if (link.empty())
         for (const Piece& piece : pieces_)
             if (piece.kind == PieceKind::Player) {
                 link = piece.path;
                 break;
             }
-    switch (spec.kind) {
+    switch (plan.kind) {
         case PieceKind::Player:
             entry["rotation"] = SceneEntries::VectorJson({0.0f, 90.0f, 0.0f});
             break;
         case PieceKind::Arrow:
         case PieceKind::Dash:
-            entry["rotation"] = SceneEntries::VectorJson(FacingRotation(spec.facing));
+            entry["rotation"] = SceneEntries::VectorJson(FacingRotation(plan.facing));
             component(
-                {{"type", spec.kind == PieceKind::Arrow ? "ButtonObjectArrow" : "ButtonObjectDash"},
+                {{"type", plan.kind == PieceKind::Arrow ? "ButtonObjectArrow" : "ButtonObjectDash"},
                  {"movement", MovementReference()}});
             break;
         case PieceKind::Symbol:
@@ -185,8 +185,8 @@ nlohmann::json LevelDocument::MakeEntry(const PieceSpec& spec, const std::string
                  // Its marker comes with the end of the gesture that placed it; until then it
                  // points nowhere (a character has no marker to point at).
                  {"buttonSymbolTarget",
-                  spec.link.empty() ? nlohmann::json()
-                                    : SceneEntries::Reference(spec.link, "ButtonSymbolTarget")}});
+                  plan.link.empty() ? nlohmann::json()
+                                    : SceneEntries::Reference(plan.link, "ButtonSymbolTarget")}});
             break;
         case PieceKind::Switch:
             component({{"type", "ButtonObjectSwitch"},
@@ -203,18 +203,18 @@ nlohmann::json LevelDocument::MakeEntry(const PieceSpec& spec, const std::string
                        {"player", SceneEntries::Reference(link)}});
             break;
         case PieceKind::NoEntry: {
-            entry["scale"] = SceneEntries::VectorJson(glm::vec3(spec.size, 1.0f));
+            entry["scale"] = SceneEntries::VectorJson(glm::vec3(plan.size, 1.0f));
             nlohmann::json fields = {
                 {"type", "NoEntryBox"}, {"direction", "Vertical"}, {"becomeKinematic", true}};
-            SetLanding(fields, glm::vec2(spec.position), spec.size);
+            SetLanding(fields, glm::vec2(plan.position), plan.size);
             component(std::move(fields));
             break;
         }
         case PieceKind::Platform:
-            component({{"type", PieceCatalogue::PlatformComponent(spec.variant)},
-                       {"moveDirection", AxisName(spec.axis)},
-                       {"min", SceneEntries::NumberJson(spec.min)},
-                       {"max", SceneEntries::NumberJson(spec.max)}});
+            component({{"type", PieceCatalogue::PlatformComponent(plan.variant)},
+                       {"moveDirection", AxisName(plan.axis)},
+                       {"min", SceneEntries::NumberJson(plan.min)},
+                       {"max", SceneEntries::NumberJson(plan.max)}});
             break;
         default:
             break;
@@ -222,10 +222,10 @@ nlohmann::json LevelDocument::MakeEntry(const PieceSpec& spec, const std::string
     return entry;
 }
 
-std::string LevelDocument::Add(const PieceSpec& spec) {
-    const PieceInfo& info = PieceCatalogue::Of(spec.kind);
-    if (spec.kind == PieceKind::Cube) {
-        SetCubes({Cell::At(glm::vec2(spec.position))}, {});
+std::string LevelDocument::Add(const PiecePlan& plan) {
+    const PieceInfo& info = PieceCatalogue::Of(plan.kind);
+    if (plan.kind == PieceKind::Cube) {
+        SetCubes({Cell::At(glm::vec2(plan.position))}, {});
         return {};
     }
     nlohmann::json& objects = scene_["objects"];
@@ -234,9 +234,9 @@ std::string LevelDocument::Add(const PieceSpec& spec) {
         return {};
     std::string base(info.baseName);
     std::string name = UniqueName(*list, base);
-    nlohmann::json entry = MakeEntry(spec, name);
+    nlohmann::json entry = MakeEntry(plan, name);
     size_t at = list->size();
-    if (spec.kind == PieceKind::Player) {
+    if (plan.kind == PieceKind::Player) {
         // Characters stay together, after the geometry, in the order they were placed.
         for (size_t index = 0; index < objects.size(); ++index) {
             std::string entryName = SceneEntries::NameOf(objects[index], templates_);
@@ -602,16 +602,16 @@ void LevelDocument::NewLevel(std::string_view title) {
         for (int y = -3; y < 0; ++y)
             floor.push_back({x, y});
     SetCubes(floor, {});
-    PieceSpec player;
+    PiecePlan player;
     player.kind = PieceKind::Player;
     player.position = {-8.5f, 0.0f, 0.0f};
     Add(player);
-    PieceSpec gate;
+    PiecePlan gate;
     gate.kind = PieceKind::Gate;
     gate.position = {8.5f, 0.0f, 0.0f};
     Add(gate);
     for (auto [x, facing] : {std::pair{-9.5f, Facing::Left}, std::pair{-7.5f, Facing::Right}}) {
-        PieceSpec arrow;
+        PiecePlan arrow;
         arrow.kind = PieceKind::Arrow;
         arrow.position = {x, -1.5f, -0.8f};
         arrow.facing = facing;

@@ -100,26 +100,26 @@ void LevelEditor::Select(std::string path) {
     selected_ = document_.Find(path) ? std::move(path) : std::string();
 }
 
-std::string LevelEditor::Refusal(const LevelDocument::PieceSpec& spec,
+std::string LevelEditor::Refusal(const LevelDocument::PiecePlan& plan,
                                  std::string_view ignore) const {
     Piece piece;
-    piece.kind = spec.kind;
-    piece.position = spec.position;
-    piece.size = spec.size;
-    piece.axis = spec.axis;
-    piece.min = spec.min;
-    piece.max = spec.max;
+    piece.kind = plan.kind;
+    piece.position = plan.position;
+    piece.size = plan.size;
+    piece.axis = plan.axis;
+    piece.min = plan.min;
+    piece.max = plan.max;
     return Placement::PieceProblem(document_, piece, ignore);
 }
 
-bool LevelEditor::TryPlace(LevelDocument::PieceSpec spec, std::string* path) {
-    if (spec.kind == PieceKind::Arrow || spec.kind == PieceKind::Dash)
-        spec.facing = toolFacing_;
-    if (std::string problem = Refusal(spec, {}); !problem.empty()) {
+bool LevelEditor::TryPlace(LevelDocument::PiecePlan plan, std::string* path) {
+    if (plan.kind == PieceKind::Arrow || plan.kind == PieceKind::Dash)
+        plan.facing = toolFacing_;
+    if (std::string problem = Refusal(plan, {}); !problem.empty()) {
         Say(problem, true);
         return false;
     }
-    std::string added = document_.Add(spec);
+    std::string added = document_.Add(plan);
     Changed();
     Select(added);
     Say({});
@@ -190,9 +190,9 @@ void LevelEditor::DownWithTool(PieceKind kind, const GridPoint& at) {
         HoldPiece(*piece, at);
         return;
     }
-    LevelDocument::PieceSpec spec;
-    spec.kind = kind;
-    spec.position = AnchorAt(kind, at);
+    LevelDocument::PiecePlan plan;
+    plan.kind = kind;
+    plan.position = AnchorAt(kind, at);
     gestureLabel_ = "Place " + std::string(PieceCatalogue::Of(kind).label);
     switch (kind) {
         case PieceKind::Gate:
@@ -215,23 +215,23 @@ void LevelEditor::DownWithTool(PieceKind kind, const GridPoint& at) {
                 BeginGesture(Gesture::None, at);
             return;
         case PieceKind::NoEntry:
-            spec.size = glm::vec2(1.0f);
-            if (TryPlace(spec, &gesturePiece_))
+            plan.size = glm::vec2(1.0f);
+            if (TryPlace(plan, &gesturePiece_))
                 BeginGesture(Gesture::Region, at);
             return;
         case PieceKind::Platform:
-            spec.axis = 0;
-            spec.min = spec.position.x;
-            spec.max = spec.position.x + 3.0f;
+            plan.axis = 0;
+            plan.min = plan.position.x;
+            plan.max = plan.position.x + 3.0f;
             break;
         case PieceKind::Symbol:
-            if (TryPlace(spec, &gesturePiece_))
+            if (TryPlace(plan, &gesturePiece_))
                 BeginGesture(Gesture::Symbol, at);
             return;
         default:
             break;
     }
-    if (TryPlace(spec, &gesturePiece_)) {
+    if (TryPlace(plan, &gesturePiece_)) {
         BeginGesture(Gesture::MovePiece, at);
         HoldPiece(*document_.Find(gesturePiece_), at);
     }
@@ -245,14 +245,14 @@ void LevelEditor::HoldPiece(const Piece& piece, const GridPoint& at) {
 }
 
 bool LevelEditor::PlaceRotationPair(const GridPoint& at) {
-    LevelDocument::PieceSpec left;
+    LevelDocument::PiecePlan left;
     left.kind = PieceKind::RotateLeft;
     left.position = AnchorAt(PieceKind::RotateLeft, at);
-    LevelDocument::PieceSpec right = left;
+    LevelDocument::PiecePlan right = left;
     right.kind = PieceKind::RotateRight;
     right.position.x += 2.0f;
-    for (const LevelDocument::PieceSpec& spec : {left, right})
-        if (std::string problem = Refusal(spec, {}); !problem.empty()) {
+    for (const LevelDocument::PiecePlan& plan : {left, right})
+        if (std::string problem = Refusal(plan, {}); !problem.empty()) {
             Say(problem, true);
             return false;
         }
@@ -357,28 +357,28 @@ void LevelEditor::MoveTo(const GridPoint& at) {
     // Where the piece would stand, held where the pointer took it, snapped to the cell whose
     // anchor is nearest.
     const glm::vec2 wanted = (front ? at.front : at.play) - grab_;
-    LevelDocument::PieceSpec spec;
-    spec.kind = piece->kind;
-    spec.size = piece->size;
+    LevelDocument::PiecePlan plan;
+    plan.kind = piece->kind;
+    plan.size = piece->size;
     if (piece->kind == PieceKind::NoEntry) {
         // A region keeps its size; its corner snaps to the grid.
         glm::vec2 corner = glm::round(wanted - piece->size * 0.5f);
-        spec.position = glm::vec3(corner + piece->size * 0.5f, piece->position.z);
+        plan.position = glm::vec3(corner + piece->size * 0.5f, piece->position.z);
     } else {
         Cell target = Cell::At(wanted - info.anchor + glm::vec2(0.5f));
-        spec.position = glm::vec3(target.Corner() + info.anchor, info.depth);
+        plan.position = glm::vec3(target.Corner() + info.anchor, info.depth);
     }
-    spec.axis = piece->axis;
-    float shift = spec.position[piece->axis] - piece->position[piece->axis];
-    spec.min = piece->min + shift;
-    spec.max = piece->max + shift;
-    if (spec.position == piece->position)
+    plan.axis = piece->axis;
+    float shift = plan.position[piece->axis] - piece->position[piece->axis];
+    plan.min = piece->min + shift;
+    plan.max = piece->max + shift;
+    if (plan.position == piece->position)
         return;
-    if (std::string problem = Refusal(spec, piece->path); !problem.empty()) {
+    if (std::string problem = Refusal(plan, piece->path); !problem.empty()) {
         Say(problem, true);
         return;
     }
-    document_.Move(piece->path, spec.position);
+    document_.Move(piece->path, plan.position);
     Changed();
     Say({});
 }
@@ -406,13 +406,13 @@ void LevelEditor::DragEndTo(const GridPoint& at) {
     const float max = std::max(fixed[axis], moving[axis]);
     if (axis == piece->axis && min == piece->min && max == piece->max)
         return;
-    LevelDocument::PieceSpec spec;
-    spec.kind = PieceKind::Platform;
-    spec.position = body;
-    spec.axis = axis;
-    spec.min = min;
-    spec.max = max;
-    if (std::string problem = Refusal(spec, piece->path); !problem.empty()) {
+    LevelDocument::PiecePlan plan;
+    plan.kind = PieceKind::Platform;
+    plan.position = body;
+    plan.axis = axis;
+    plan.min = min;
+    plan.max = max;
+    if (std::string problem = Refusal(plan, piece->path); !problem.empty()) {
         Say(problem, true);
         return;
     }
@@ -439,11 +439,11 @@ void LevelEditor::SpanRegion(const GridPoint& at) {
     const glm::vec2 middle = low.Corner() + size * 0.5f;
     if (size == piece->size && middle == glm::vec2(piece->position))
         return;
-    LevelDocument::PieceSpec spec;
-    spec.kind = PieceKind::NoEntry;
-    spec.position = glm::vec3(middle, 0.0f);
-    spec.size = size;
-    if (std::string problem = Refusal(spec, piece->path); !problem.empty()) {
+    LevelDocument::PiecePlan plan;
+    plan.kind = PieceKind::NoEntry;
+    plan.position = glm::vec3(middle, 0.0f);
+    plan.size = size;
+    if (std::string problem = Refusal(plan, piece->path); !problem.empty()) {
         Say(problem, true);
         return;
     }
@@ -453,8 +453,8 @@ void LevelEditor::SpanRegion(const GridPoint& at) {
 }
 
 void LevelEditor::PlaceMarker(const GridPoint& at, bool dragged) {
-    LevelDocument::PieceSpec spec;
-    spec.kind = PieceKind::Marker;
+    LevelDocument::PiecePlan plan;
+    plan.kind = PieceKind::Marker;
     const Piece* symbol = document_.Find(gesturePiece_);
     if (!symbol)
         return;
@@ -470,10 +470,10 @@ void LevelEditor::PlaceMarker(const GridPoint& at, bool dragged) {
                     glm::vec3(Cell{cell.x, y}.Corner() + glm::vec2(0.5f, 0.0f), 0.0f));
     }
     for (const glm::vec3& position : candidates) {
-        spec.position = position;
-        if (!Refusal(spec, {}).empty())
+        plan.position = position;
+        if (!Refusal(plan, {}).empty())
             continue;
-        std::string marker = document_.Add(spec);
+        std::string marker = document_.Add(plan);
         document_.SetLink(symbol->path, marker);
         Changed();
         Say({});

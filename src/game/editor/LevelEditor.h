@@ -120,11 +120,11 @@ private:
     void MoveTo(const GridPoint& at);
     void DragEndTo(const GridPoint& at);
     void SpanRegion(const GridPoint& at);
-    bool TryPlace(LevelDocument::PieceSpec spec, std::string* path = nullptr);
+    bool TryPlace(LevelDocument::PiecePlan plan, std::string* path = nullptr);
     bool PlaceRotationPair(const GridPoint& at);
     void PlaceMarker(const GridPoint& at, bool dragged);
     void RemoveAt(const GridPoint& at);
-    std::string Refusal(const LevelDocument::PieceSpec& spec, std::string_view ignore) const;
+    std::string Refusal(const LevelDocument::PiecePlan& plan, std::string_view ignore) const;
     static Cell CellOf(PieceKind kind, const GridPoint& at);
     // What the author can do with a piece just picked up.
     static std::string SelectedHint(const Piece& piece);

@@ -123,11 +123,11 @@ TEST(LevelDocumentTest, CubesAreCutIntoRowFirstRectangles) {
 
 TEST(LevelDocumentTest, RemovingAPieceKeepsTheOthersReferencesWhole) {
     LevelDocument level = test::NewLevel();
-    LevelDocument::PieceSpec second;
+    LevelDocument::PiecePlan second;
     second.kind = PieceKind::Player;
     second.position = {-5.5f, 0.0f, 0.0f};
     std::string player2 = level.Add(second);
-    LevelDocument::PieceSpec swap;
+    LevelDocument::PiecePlan swap;
     swap.kind = PieceKind::Switch;
     swap.position = {2.5f, 0.5f, 0.0f};
     swap.link = "Player";
@@ -135,11 +135,11 @@ TEST(LevelDocumentTest, RemovingAPieceKeepsTheOthersReferencesWhole) {
     level.Remove("Player");
     EXPECT_EQ(level.Find(box)->link, player2);
 
-    LevelDocument::PieceSpec symbol;
+    LevelDocument::PiecePlan symbol;
     symbol.kind = PieceKind::Symbol;
     symbol.position = {0.5f, -1.5f, -0.8f};
     std::string button = level.Add(symbol);
-    LevelDocument::PieceSpec marker;
+    LevelDocument::PiecePlan marker;
     marker.kind = PieceKind::Marker;
     marker.position = {4.5f, 0.0f, 0.0f};
     std::string spot = level.Add(marker);
@@ -150,12 +150,12 @@ TEST(LevelDocumentTest, RemovingAPieceKeepsTheOthersReferencesWhole) {
 
 TEST(LevelDocumentTest, APlatformKeepsToItsPath) {
     LevelDocument level = test::NewLevel();
-    LevelDocument::PieceSpec spec;
-    spec.kind = PieceKind::Platform;
-    spec.position = {0.5f, 2.75f, 0.0f};
-    spec.min = 0.5f;
-    spec.max = 3.5f;
-    std::string platform = level.Add(spec);
+    LevelDocument::PiecePlan plan;
+    plan.kind = PieceKind::Platform;
+    plan.position = {0.5f, 2.75f, 0.0f};
+    plan.min = 0.5f;
+    plan.max = 3.5f;
+    std::string platform = level.Add(plan);
     level.SetPlatformPath(platform, 1, 4.75f, 7.75f);
     const game::Piece* piece = level.Find(platform);
     EXPECT_EQ(piece->axis, 1);

@@ -52,10 +52,10 @@ TEST(PlacementTest, RefusesImpossiblePlacements) {
 TEST(PlacementTest, AtMostFourCharacters) {
     LevelDocument level = test::NewLevel();
     for (float x : {-6.5f, -4.5f, -2.5f}) {
-        LevelDocument::PieceSpec spec;
-        spec.kind = PieceKind::Player;
-        spec.position = {x, 0.0f, 0.0f};
-        level.Add(spec);
+        LevelDocument::PiecePlan plan;
+        plan.kind = PieceKind::Player;
+        plan.position = {x, 0.0f, 0.0f};
+        level.Add(plan);
     }
     std::string problem =
         game::Placement::PieceProblem(level, Candidate(PieceKind::Player, {0.5f, 0.0f, 0.0f}));

@@ -50,6 +50,12 @@ nlohmann::json Tap(double time, const nlohmann::json& where) {
     return press;
 }
 
+// A press at `where` and its release a tenth of a second later, added to `events`.
+void TapAndRelease(nlohmann::json& events, double time, const nlohmann::json& where) {
+    events.push_back(Tap(time, where));
+    events.push_back({{"time", time + 0.1}, {"action", "release"}});
+}
+
 nlohmann::json Palette(const std::string& tool) {
     return {{"target", "EditorUI/Palette/" + tool}};
 }
@@ -76,8 +82,7 @@ TEST(EditSessionTest, AScriptedLevelIsBuiltPlayTestedSavedAndProvedFair) {
     test::TempAssets folder;
     nlohmann::json events = nlohmann::json::array();
     auto tap = [&events](double time, const nlohmann::json& where) {
-        events.push_back(Tap(time, where));
-        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+        TapAndRelease(events, time, where);
     };
     // A shelf over the way: four cubes painted in one stroke.
     tap(0.5, Palette("cube"));
@@ -157,8 +162,7 @@ TEST(EditSessionTest, APlayTestLeftByItsListButtonReturnsToTheEditorAsItWas) {
     // tool; the gate picked where it shows now.
     nlohmann::json edits = nlohmann::json::array();
     auto tap = [&edits](double time, const nlohmann::json& where) {
-        edits.push_back(Tap(time, where));
-        edits.push_back({{"time", time + 0.1}, {"action", "release"}});
+        TapAndRelease(edits, time, where);
     };
     tap(0.5, Palette("cube"));
     tap(1.0, Point(-4.5f, 3.5f));
@@ -175,8 +179,7 @@ TEST(EditSessionTest, APlayTestLeftByItsListButtonReturnsToTheEditorAsItWas) {
 
     nlohmann::json played = edits;
     auto also = [&played](double time, const nlohmann::json& where) {
-        played.push_back(Tap(time, where));
-        played.push_back({{"time", time + 0.1}, {"action", "release"}});
+        TapAndRelease(played, time, where);
     };
     also(4.5, {{"target", "EditorUI/Actions/play"}});
     // Walk a little, then leave by the level's list button.
@@ -202,8 +205,7 @@ TEST(EditSessionTest, APlayTestLeftByItsListButtonReturnsToTheEditorAsItWas) {
 TEST(EditSessionTest, ASaveWhoseSolutionNoLongerWinsRingsTheControlItNames) {
     nlohmann::json events = nlohmann::json::array();
     auto tap = [&events](double time, const nlohmann::json& where) {
-        events.push_back(Tap(time, where));
-        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+        TapAndRelease(events, time, where);
     };
     // The new level played to its gate and the run kept...
     tap(0.5, {{"target", "EditorUI/Actions/play"}});
@@ -275,8 +277,7 @@ TEST(EditSessionTest, ALevelMadeFromMyLevelsIsProvedWhenSaved) {
     // a play-test to the gate, the run kept and saved.
     nlohmann::json events = nlohmann::json::array();
     auto tap = [&events](double time, const nlohmann::json& where) {
-        events.push_back(Tap(time, where));
-        events.push_back({{"time", time + 0.1}, {"action", "release"}});
+        TapAndRelease(events, time, where);
     };
     tap(1.0, {{"target", "MyLevelsUI/new"}});
     tap(3.0, {{"target", "EditorUI/Actions/play"}});

@@ -16,7 +16,7 @@
 #include "engine/input/InputScript.h"
 #include "game/GameComponents.h"
 #include "game/editor/LevelDocument.h"
-#include "levels/BuildListLevels.h"
+#include "levels/ShippedLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 

@@ -18,7 +18,7 @@
 #include "game/controls/ButtonObjectDash.h"
 #include "game/controls/ButtonObjectSymbol.h"
 #include "game/support/GameInstall.h"
-#include "levels/BuildListLevels.h"
+#include "levels/ShippedLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
@@ -41,18 +41,11 @@ bool WalksWhileHeld(const engine::Object& object) {
 
 // The paths of the level's walking controls, as the level loads.
 std::vector<std::string> WalkingControls(const std::string& scene) {
-    test::TempAssets data;
-    test::TestEngine engine;
-    test::InstallGame(engine.Engine(), data.Dir());
     std::vector<std::string> paths;
-    if (!engine.Engine().Scenes().LoadScene(scene)) {
-        ADD_FAILURE() << scene << " does not load";
-        return paths;
-    }
-    engine.Engine().Scenes().ApplyPendingLoad();
-    for (engine::Object* object : engine.World().AllObjects())
-        if (WalksWhileHeld(*object))
-            paths.push_back(object->Path());
+    test::VisitLevelObjects(scene, [&paths](const engine::Object& object) {
+        if (WalksWhileHeld(object))
+            paths.push_back(object.Path());
+    });
     return paths;
 }
 

@@ -30,7 +30,7 @@
 #include "game/mechanisms/MechanismComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/support/GameInstall.h"
-#include "levels/BuildListLevels.h"
+#include "levels/ShippedLevels.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
@@ -60,18 +60,11 @@ std::set<std::string> PuzzlePieceTypes() {
 
 // The registered names of every component in the level, as loaded.
 std::set<std::string> TypesIn(const std::string& scene) {
-    test::TempAssets data;
-    test::TestEngine engine;
-    test::InstallGame(engine.Engine(), data.Dir());
     std::set<std::string> types;
-    if (!engine.Engine().Scenes().LoadScene(scene)) {
-        ADD_FAILURE() << scene << " does not load";
-        return types;
-    }
-    engine.Engine().Scenes().ApplyPendingLoad();
-    for (engine::Object* object : engine.World().AllObjects())
-        for (const auto& component : object->Components())
+    test::VisitLevelObjects(scene, [&types](const engine::Object& object) {
+        for (const auto& component : object.Components())
             types.insert(component->TypeName());
+    });
     return types;
 }
 

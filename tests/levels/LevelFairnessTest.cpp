@@ -11,7 +11,7 @@
 
 #include "app/LevelFairness.h"
 #include "engine/assets/Project.h"
-#include "levels/BuildListLevels.h"
+#include "levels/ShippedLevels.h"
 
 namespace {
 

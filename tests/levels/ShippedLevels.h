@@ -3,7 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/assets/Project.h"
+#include "engine/runtime/SceneManager.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+#include "game/support/GameInstall.h"
+#include "support/TempAssets.h"
+#include "support/TestEngine.h"
 
 namespace test {
 
@@ -19,6 +27,22 @@ inline std::vector<std::string> BuildListLevels() {
         if (scene.starts_with("Level") && !scene.starts_with("LevelSelect"))
             levels.push_back(scene);
     return levels;
+}
+
+// Loads the shipped level `scene` as the game loads it and calls `visit` with each of its
+// objects, in scene order; a level that does not load is a test failure.
+template <class Visit>
+void VisitLevelObjects(const std::string& scene, Visit visit) {
+    test::TempAssets data;
+    test::TestEngine engine;
+    test::InstallGame(engine.Engine(), data.Dir());
+    if (!engine.Engine().Scenes().LoadScene(scene)) {
+        ADD_FAILURE() << scene << " does not load";
+        return;
+    }
+    engine.Engine().Scenes().ApplyPendingLoad();
+    for (engine::Object* object : engine.World().AllObjects())
+        visit(*object);
 }
 
 }  // namespace test

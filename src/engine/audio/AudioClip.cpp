@@ -126,13 +126,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::vector<uint8_t> bytes, std::s
         error = file + ": " + wrong;
         return nullptr;
     }
-    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->assetPath_ = std::move(assetPath);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(
+        std::move(assetPath), static_cast<int>(layout.rate), layout.channels, layout.frames));
     clip->bytes_ = std::move(bytes);
     clip->bytesRead_ = true;
-    clip->sampleRate_ = static_cast<int>(layout.rate);
-    clip->channels_ = layout.channels;
-    clip->frames_ = layout.frames;
     return clip;
 }
 
@@ -166,12 +163,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
         error = file + ": " + wrong;
         return nullptr;
     }
-    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->assetPath_ = std::move(assetPath);
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(
+        std::move(assetPath), static_cast<int>(layout.rate), layout.channels, layout.frames));
     clip->source_ = path;
-    clip->sampleRate_ = static_cast<int>(layout.rate);
-    clip->channels_ = layout.channels;
-    clip->frames_ = layout.frames;
     return clip;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/FieldCodecFwd.h"
@@ -39,7 +40,11 @@ public:
     const std::vector<uint8_t>& WavBytes() const;
 
 private:
-    AudioClip() = default;
+    AudioClip(std::string assetPath, int sampleRate, int channels, int64_t frames)
+        : assetPath_(std::move(assetPath)),
+          sampleRate_(sampleRate),
+          channels_(channels),
+          frames_(frames) {}
 
     std::string assetPath_;
     // The file whose bytes WavBytes reads, and whether it has.

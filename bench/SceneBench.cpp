@@ -1,15 +1,20 @@
-// Scene loading against parsing the same text alone, and the cost of one Update per component.
+// Scene loading against parsing the same text alone, reading the game's own files, and the cost
+// of one Update per component.
 // Run: cmake --preset release && cmake --build --preset release && build/release/bench/bench_Scene
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonFile.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/World.h"
 
@@ -87,6 +92,46 @@ void LoadScene(benchmark::State& state) {
     state.SetLabel("parse + build + resolve + wake, 1000 objects");
 }
 BENCHMARK(LoadScene)->Unit(benchmark::kMillisecond);
+
+// The text of every JSON file the game ships (scenes, templates, data, materials, solutions).
+std::vector<std::string> ShippedJsonTexts() {
+    std::vector<std::string> texts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QT_BENCH_ASSETS_DIR)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::string text, error;
+        if (engine::RegularFile::Read(entry.path().string(), text, error) ==
+            engine::RegularFile::Outcome::Read)
+            texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+void ShippedFiles(benchmark::State& state, bool throughJsonFile) {
+    const std::vector<std::string> texts = ShippedJsonTexts();
+    size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            nlohmann::json parsed;
+            std::string error;
+            if (throughJsonFile) {
+                if (!engine::JsonFile::Parse(text, "shipped.json", parsed, error))
+                    state.SkipWithError(error.c_str());
+            } else {
+                parsed = nlohmann::json::parse(text);
+            }
+            benchmark::DoNotOptimize(parsed);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetLabel(std::to_string(texts.size()) + " files, " + std::to_string(bytes / 1024) +
+                   " KB, each parsed and dropped");
+}
+// The library's own parser over every shipped file, against what the game reads them with.
+BENCHMARK_CAPTURE(ShippedFiles, Library, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShippedFiles, JsonFile, true)->Unit(benchmark::kMillisecond);
 
 void UpdateDispatch(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);

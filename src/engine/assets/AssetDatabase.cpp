@@ -112,12 +112,16 @@ std::shared_ptr<DataAsset> AssetDatabase::ReadData(const std::string& assetPath,
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
-    if (Missing(file))
-        return fail("no asset \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
-    if (!ReadJsonFile(file, root, parseError))
+    // Whether the file is there is told by the read itself: one look at the file system less
+    // for every asset.
+    bool missing = false;
+    if (!JsonFile::Read(file, root, parseError, &missing)) {
+        if (missing)
+            return fail("no asset \"" + assetPath + "\" (" + shown + ")");
         return fail(shown + parseError.substr(file.size()));
+    }
     if (root.is_object() && !root.contains("type"))
         return fail("\"" + assetPath + "\" is not a data asset (" + shown + " has no \"type\")");
     if (!root.is_object() || !root["type"].is_string())
@@ -162,12 +166,16 @@ TemplateRef AssetDatabase::ReadTemplate(const std::string& assetPath, std::strin
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
-    if (Missing(file))
-        return fail("no template \"" + assetPath + "\" (" + shown + ")");
     nlohmann::json root;
     std::string parseError;
-    if (!ReadJsonFile(file, root, parseError))
+    // Whether the file is there is told by the read itself: one look at the file system less
+    // for every asset.
+    bool missing = false;
+    if (!JsonFile::Read(file, root, parseError, &missing)) {
+        if (missing)
+            return fail("no template \"" + assetPath + "\" (" + shown + ")");
         return fail(shown + parseError.substr(file.size()));
+    }
     if (!root.is_object())
         return fail(shown + " /: expected one object entry");
     // An object entry has no "type"; a data asset has one. Said here, the message lands on the

@@ -15,9 +15,12 @@ bool ReadFloats(const nlohmann::json& value, float* out, size_t count, FieldRead
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
+        // The reader steps into the element only to say what is wrong with it: a vector that
+        // reads costs no bookkeeping of where it is.
+        if (FieldReader::FitsFloat(value[i], out[i]))
+            continue;
         FieldReader::Scope scope(reader, i);
-        if (!reader.ReadFloat(value[i], out[i]))
-            return false;
+        return reader.ReadFloat(value[i], out[i]);
     }
     return true;
 }

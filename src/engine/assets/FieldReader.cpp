@@ -20,18 +20,21 @@ void FieldReader::Expected(std::string_view what, const nlohmann::json& got) {
     Error("expected " + std::string(what) + ", got " + DescribeJson(got));
 }
 
-bool FieldReader::ReadFloat(const nlohmann::json& value, float& out) {
-    if (!value.is_number()) {
-        Expected("a number", value);
+bool FieldReader::FitsFloat(const nlohmann::json& value, float& out) {
+    if (!value.is_number())
         return false;
-    }
     double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-        Expected("a number within the range of a float", value);
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
         return false;
-    }
     out = static_cast<float>(number);
     return true;
+}
+
+bool FieldReader::ReadFloat(const nlohmann::json& value, float& out) {
+    if (FitsFloat(value, out))
+        return true;
+    Expected(value.is_number() ? "a number within the range of a float" : "a number", value);
+    return false;
 }
 
 void FieldReader::DeferReference(std::string path, std::function<std::string(Object&)> assign) {

@@ -48,6 +48,8 @@ public:
     // Reads a number that fits a float (finite, no larger than the largest float) into `out`;
     // otherwise records what was expected and returns false.
     bool ReadFloat(const nlohmann::json& value, float& out);
+    // The same test without a report: whether `value` is a number that fits a float.
+    static bool FitsFloat(const nlohmann::json& value, float& out);
     bool Failed() const { return !errors_.empty(); }
     const std::vector<std::string>& Errors() const { return errors_; }
 

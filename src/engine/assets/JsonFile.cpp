@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/detail/WellFormedJson.h"
 #include "engine/core/RegularFile.h"
 
 namespace engine {
@@ -164,6 +165,13 @@ std::string Reason(const DocumentBuilder& builder) {
 bool JsonFile::Parse(std::string_view text, const std::string& file, nlohmann::json& out,
                      std::string& error, int maxDepth) {
     json document;
+    // Nearly every file is well formed: read in one quick pass. A refusal is read again by
+    // the library, whose parser says what is wrong and where.
+    if (assets_detail::ReadWellFormedJson(text, document, maxDepth)) {
+        out = std::move(document);
+        return true;
+    }
+    document = json();
     DocumentBuilder builder(document, maxDepth);
     bool parsed = false;
     std::string thrown;

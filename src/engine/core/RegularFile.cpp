@@ -108,7 +108,22 @@ RegularFile::Outcome RegularFile::ReadStart(const std::string& path, size_t most
         if (filled == bytes.size()) {
             if (filled >= limit)
                 break;
-            bytes.resize(std::min(limit, filled + (size_t{1} << 16)));
+            // Whether the file ends where its size said, asked with a small read: the string is
+            // grown (and zeroed) only for a file that really grew.
+            char more[512];
+            ssize_t count = ::read(descriptor, more, std::min(sizeof more, limit - filled));
+            if (count == 0)
+                break;
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return refuse("reading failed: " + std::string(std::strerror(errno)));
+            }
+            bytes.append(more, static_cast<size_t>(count));
+            filled += static_cast<size_t>(count);
+            if (filled < limit)
+                bytes.resize(std::min(limit, filled + (size_t{1} << 16)));
+            continue;
         }
         ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (count == 0)

@@ -1,0 +1,414 @@
+#include "engine/assets/detail/WellFormedJson.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace engine::assets_detail {
+namespace {
+
+using json = nlohmann::json;
+
+// Reads one text from the byte after its opening quote; every early return is a refusal.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(json& root, int maxDepth);
+
+private:
+    // One open list or object: the values of a list are appended, an object's members placed.
+    struct Open {
+        json* container;
+        bool isObject;
+    };
+
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+    bool Next(char c) {
+        if (p_ == end_ || *p_ != c)
+            return false;
+        ++p_;
+        return true;
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() ||
+            std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+    // The slot of the member named next in `object`, after its key and colon; null to refuse.
+    json* Member(json& object);
+    bool Scalar(json& slot);
+    bool String(std::string& out);
+    bool Escape(std::string& out);
+    bool Hex4(unsigned& out);
+    bool Utf8(std::string& out);
+    bool Number(json& slot);
+
+    const char* p_;
+    const char* end_;
+};
+
+bool Reader::Read(json& root, int maxDepth) {
+    std::vector<Open> open;
+    open.reserve(16);
+    json* slot = &root;
+    for (;;) {
+        // A value goes into `slot`.
+        SkipSpace();
+        if (p_ == end_)
+            return false;
+        if (*p_ == '{' || *p_ == '[') {
+            if (static_cast<int>(open.size()) >= maxDepth)
+                return false;
+            const bool isObject = *p_ == '{';
+            ++p_;
+            *slot = isObject ? json(json::value_t::object) : json(json::value_t::array);
+            SkipSpace();
+            if (!Next(isObject ? '}' : ']')) {
+                open.push_back({slot, isObject});
+                if (isObject) {
+                    slot = Member(*slot);
+                    if (!slot)
+                        return false;
+                } else {
+                    auto& elements = slot->get_ref<json::array_t&>();
+                    // Most lists are vectors and colours: one allocation for them.
+                    elements.reserve(4);
+                    slot = &elements.emplace_back();
+                }
+                continue;
+            }
+        } else if (!Scalar(*slot)) {
+            return false;
+        }
+        // The value is complete: go on in the innermost open container, closing those that end.
+        for (;;) {
+            if (open.empty()) {
+                SkipSpace();
+                return p_ == end_;
+            }
+            SkipSpace();
+            const Open& innermost = open.back();
+            if (Next(',')) {
+                if (innermost.isObject) {
+                    slot = Member(*innermost.container);
+                    if (!slot)
+                        return false;
+                } else {
+                    slot = &innermost.container->get_ref<json::array_t&>().emplace_back();
+                }
+                break;
+            }
+            if (!Next(innermost.isObject ? '}' : ']'))
+                return false;
+            open.pop_back();
+        }
+    }
+}
+
+json* Reader::Member(json& object) {
+    SkipSpace();
+    std::string key;
+    if (!Next('"') || !String(key))
+        return nullptr;
+    SkipSpace();
+    if (!Next(':'))
+        return nullptr;
+    auto& members = object.get_ref<json::object_t&>();
+    // A repeated key keeps its place and takes the later value.
+    json& slot = members.try_emplace(members.end(), std::move(key))->second;
+    slot = nullptr;
+    return &slot;
+}
+
+bool Reader::Scalar(json& slot) {
+    switch (*p_) {
+        case '"': {
+            ++p_;
+            std::string text;
+            if (!String(text))
+                return false;
+            slot = std::move(text);
+            return true;
+        }
+        case 't':
+            slot = true;
+            return Word("true");
+        case 'f':
+            slot = false;
+            return Word("false");
+        case 'n':
+            slot = nullptr;
+            return Word("null");
+        default:
+            return Number(slot);
+    }
+}
+
+bool Reader::String(std::string& out) {
+    // Most texts have no escapes and no bytes outside ASCII: taken in one piece.
+    const char* start = p_;
+    while (p_ != end_) {
+        auto c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            out.assign(start, p_);
+            ++p_;
+            return true;
+        }
+        if (c == '\\' || c < 0x20 || c >= 0x80)
+            break;
+        ++p_;
+    }
+    out.assign(start, p_);
+    while (p_ != end_) {
+        auto c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            ++p_;
+            return true;
+        }
+        if (c < 0x20)
+            return false;
+        if (c == '\\') {
+            ++p_;
+            if (!Escape(out))
+                return false;
+        } else if (c >= 0x80) {
+            if (!Utf8(out))
+                return false;
+        } else {
+            out += static_cast<char>(c);
+            ++p_;
+        }
+    }
+    return false;
+}
+
+bool Reader::Hex4(unsigned& out) {
+    if (end_ - p_ < 4)
+        return false;
+    out = 0;
+    for (int i = 0; i < 4; ++i, ++p_) {
+        char c = *p_;
+        unsigned digit;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<unsigned>(c - '0');
+        } else if (c >= 'a' && c <= 'f') {
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        } else if (c >= 'A' && c <= 'F') {
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        } else {
+            return false;
+        }
+        out = out * 16 + digit;
+    }
+    return true;
+}
+
+bool Reader::Escape(std::string& out) {
+    if (p_ == end_)
+        return false;
+    char c = *p_++;
+    switch (c) {
+        case '"':
+        case '\\':
+        case '/':
+            out += c;
+            return true;
+        case 'b':
+            out += '\b';
+            return true;
+        case 'f':
+            out += '\f';
+            return true;
+        case 'n':
+            out += '\n';
+            return true;
+        case 'r':
+            out += '\r';
+            return true;
+        case 't':
+            out += '\t';
+            return true;
+        case 'u':
+            break;
+        default:
+            return false;
+    }
+    unsigned code;
+    if (!Hex4(code))
+        return false;
+    if (code >= 0xDC00 && code <= 0xDFFF)
+        return false;  // the second half of a pair, alone
+    if (code >= 0xD800 && code <= 0xDBFF) {
+        unsigned low;
+        if (!Next('\\') || !Next('u') || !Hex4(low) || low < 0xDC00 || low > 0xDFFF)
+            return false;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    }
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return true;
+}
+
+bool Reader::Utf8(std::string& out) {
+    // Well-formed sequences only (RFC 3629): no overlong forms, no surrogates, nothing past
+    // U+10FFFF.
+    auto lead = static_cast<unsigned char>(*p_);
+    int follow;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        follow = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        follow = 2;
+        if (lead == 0xE0)
+            low = 0xA0;
+        if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        follow = 3;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return false;
+    }
+    if (end_ - p_ <= follow)
+        return false;
+    for (int i = 1; i <= follow; ++i) {
+        auto c = static_cast<unsigned char>(p_[i]);
+        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
+            return false;
+    }
+    out.append(p_, static_cast<size_t>(follow + 1));
+    p_ += follow + 1;
+    return true;
+}
+
+bool Reader::Number(json& slot) {
+    const char* start = p_;
+    const bool negative = Next('-');
+    auto digit = [&] { return p_ != end_ && *p_ >= '0' && *p_ <= '9'; };
+    if (!digit())
+        return false;
+    // The integer as written, while it fits 64 bits.
+    uint64_t whole = 0;
+    bool wholeFits = true;
+    // The significant digits, as many as 19 of them always fit, and the power of ten they are
+    // scaled by; `dropped` when there were more.
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    bool dropped = false;
+    auto take = [&](bool fraction) {
+        auto d = static_cast<unsigned>(*p_++ - '0');
+        if (!fraction && wholeFits)
+            wholeFits = !__builtin_mul_overflow(whole, 10, &whole) &&
+                        !__builtin_add_overflow(whole, d, &whole);
+        if (digits == 0 && d == 0) {
+            exponent -= fraction ? 1 : 0;
+        } else if (digits < 19) {
+            mantissa = mantissa * 10 + d;
+            ++digits;
+            exponent -= fraction ? 1 : 0;
+        } else {
+            dropped = true;
+            exponent += fraction ? 0 : 1;
+        }
+    };
+    if (*p_ == '0') {
+        ++p_;
+    } else {
+        while (digit())
+            take(false);
+    }
+    bool isFloat = false;
+    if (Next('.')) {
+        isFloat = true;
+        if (!digit())
+            return false;
+        while (digit())
+            take(true);
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+        isFloat = true;
+        ++p_;
+        bool negativeExponent = false;
+        if (!Next('+'))
+            negativeExponent = Next('-');
+        if (!digit())
+            return false;
+        int written = 0;
+        while (digit()) {
+            // Past any double's range either way; the exact figure no longer matters.
+            if (written < 100000)
+                written = written * 10 + (*p_ - '0');
+            ++p_;
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (!isFloat && wholeFits) {
+        // As the library reads integers: unsigned unless negative; past 64 bits, a double.
+        constexpr uint64_t kMostNegative = uint64_t{1} << 63;
+        if (!negative) {
+            slot = static_cast<json::number_unsigned_t>(whole);
+            return true;
+        }
+        if (whole <= kMostNegative) {
+            slot = whole == kMostNegative ? INT64_MIN : -static_cast<json::number_integer_t>(whole);
+            return true;
+        }
+    }
+    double value;
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!dropped && mantissa <= (uint64_t{1} << 53) && exponent >= -22 && exponent <= 22) {
+        // Both factors are exact doubles, so one multiplication or division rounds the number
+        // as the C library does.
+        value = static_cast<double>(mantissa);
+        value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+        if (negative)
+            value = -value;
+    } else {
+        // The rest as the library reads it, through strtod, which in a locale with another
+        // decimal point reads differently: left to the library then.
+        if (*std::localeconv()->decimal_point != '.')
+            return false;
+        std::string token(start, p_);
+        value = std::strtod(token.c_str(), nullptr);
+    }
+    if (!std::isfinite(value))
+        return false;
+    slot = value;
+    return true;
+}
+
+}  // namespace
+
+bool ReadWellFormedJson(std::string_view text, nlohmann::json& out, int maxDepth) {
+    return Reader(text).Read(out, maxDepth);
+}
+
+}  // namespace engine::assets_detail

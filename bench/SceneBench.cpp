@@ -79,8 +79,12 @@ void LoadScene(benchmark::State& state) {
     engine::SceneLoader loader(engine.GetWorld(), engine.Registry(), engine.Assets(),
                                engine.GetProject());
     for (auto _ : state) {
-        // Parse, build, resolve references and wake: everything a scene load does.
-        nlohmann::json parsed = nlohmann::json::parse(text);
+        // Parse (as a scene file is read), build, resolve references and wake: everything a
+        // scene load does.
+        nlohmann::json parsed;
+        std::string error;
+        if (!engine::JsonFile::Parse(text, "bench.json", parsed, error))
+            state.SkipWithError(error.c_str());
         engine::StagedObjects staged;
         if (!loader.Stage(parsed, "bench.json", staged))
             state.SkipWithError("load failed");

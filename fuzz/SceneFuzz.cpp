@@ -1,12 +1,20 @@
 // Any bytes as a scene file, loaded with the game's own assets, templates and component types:
-// refused with one message, or loaded and played for a few frames. Never a crash.
+// refused with one message, or loaded and played for a few frames. Never a crash. On the way,
+// the quick reader of game files must read each text into what the JSON library reads from it,
+// or leave it to the library.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
 #include "app/CommandLine.h"
 #include "app/Registration.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/detail/WellFormedJson.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
 
@@ -22,6 +30,34 @@ struct Game {
     engine::Engine engine;
 };
 
+// The library's document of `text`, read as the game's files are read when the quick reader
+// refuses them; null when it refuses too.
+bool LibraryReads(const std::string& text, nlohmann::json& out) {
+    out = nlohmann::json::parse(text, nullptr, false);
+    return !out.is_discarded();
+}
+
+// The same values of the same types (the library calls 1, 1u and 1.0 equal).
+bool Same(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (!a.is_structured())
+        return a.dump() == b.dump();
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+        if ((a.is_object() && i.key() != j.key()) || !Same(*i, *j))
+            return false;
+    return true;
+}
+
+void CheckQuickReader(const std::string& text) {
+    nlohmann::json quick;
+    if (!engine::assets_detail::ReadWellFormedJson(text, quick, engine::JsonFile::kMaxDepth))
+        return;
+    nlohmann::json library;
+    if (!LibraryReads(text, library) || !Same(quick, library))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -32,7 +68,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Game* game = new Game();  // one engine for the whole run, as the game has
     engine::SceneManager& scenes = game->engine.Scenes();
-    if (scenes.LoadSceneText(fuzz::Text(data, size), "Fuzz")) {
+    const std::string text = fuzz::Text(data, size);
+    CheckQuickReader(text);
+    if (scenes.LoadSceneText(text, "Fuzz")) {
         scenes.ApplyPendingLoad();
         game->engine.RunHeadlessFrames(3);
     }

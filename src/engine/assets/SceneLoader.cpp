@@ -193,7 +193,7 @@ Object* SceneLoader::Build(Context& context, assets_detail::ComposedObject& comp
     for (const assets_detail::ComposedComponent& component : composed.components) {
         Component& added = component.record->addTo(object);
         for (const auto& [name, value] : component.fields.Items()) {
-            const FieldRecord* field = component.record->FindField(name);
+            const FieldRecord* field = value.field;
             bool read =
                 ReadValue(context, value, [&](const nlohmann::json& json, FieldReader& reader) {
                     return field->read(&added, json, reader);

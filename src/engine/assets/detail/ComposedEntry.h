@@ -13,6 +13,7 @@ namespace engine {
 
 class Object;
 struct ComponentTypeRecord;
+struct FieldRecord;
 
 namespace assets_detail {
 
@@ -32,6 +33,8 @@ struct Origin {
 struct SourcedValue {
     const nlohmann::json* value = nullptr;
     Origin origin;
+    // The component field it is written to, as the composer found it (null for plain keys).
+    const FieldRecord* field = nullptr;
 };
 
 // Named values in name order, as a JSON object keeps its keys; a later value of a name

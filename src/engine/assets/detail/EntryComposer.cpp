@@ -36,13 +36,22 @@ Origin EntryComposer::RootOf(std::string file) {
     return Origin{&fileNames_.emplace_back(std::move(file)), nullptr, nullptr};
 }
 
+const JsonStep* EntryComposer::NewStep(const JsonStep& step) {
+    if (stepsInLastBlock_ == kStepsPerBlock) {
+        stepBlocks_.push_back(std::make_unique<JsonStep[]>(kStepsPerBlock));
+        stepsInLastBlock_ = 0;
+    }
+    JsonStep& added = stepBlocks_.back()[stepsInLastBlock_++];
+    added = step;
+    return &added;
+}
+
 Origin EntryComposer::At(const Origin& origin, std::string_view key) {
-    return {origin.file, &steps_.emplace_back(JsonStep{origin.where, key, 0}), origin.relativeRoot};
+    return {origin.file, NewStep(JsonStep{origin.where, key, 0}), origin.relativeRoot};
 }
 
 Origin EntryComposer::At(const Origin& origin, size_t index) {
-    return {origin.file, &steps_.emplace_back(JsonStep{origin.where, {}, index}),
-            origin.relativeRoot};
+    return {origin.file, NewStep(JsonStep{origin.where, {}, index}), origin.relativeRoot};
 }
 
 ComposedObject* EntryComposer::ComposeEntry(const nlohmann::json& entry, const Origin& origin) {
@@ -149,9 +158,10 @@ bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json
         for (const auto& [key, value] : entry.items()) {
             if (key == "type")
                 continue;
-            if (!record->FindField(key))
+            const FieldRecord* field = record->FindField(key);
+            if (!field)
                 return Fail(At(at, key), "unknown field \"" + key + "\" of " + record->name);
-            component.fields.Set(key, {&value, At(at, key)});
+            component.fields.Set(key, {&value, At(at, key), field});
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,15 @@ private:
     const ComponentRegistry& registry_;
     AssetDatabase& assets_;
     FieldReader& reader_;
+    // A new step that stays where it is for as long as the composer lives.
+    const JsonStep* NewStep(const JsonStep& step);
+
     std::deque<ComposedObject> objects_;
-    std::deque<JsonStep> steps_;
+    // Every value of a level has a step: they come in blocks, a hundred and more to an
+    // allocation, rather than a few to each.
+    static constexpr size_t kStepsPerBlock = 128;
+    std::vector<std::unique_ptr<JsonStep[]>> stepBlocks_;
+    size_t stepsInLastBlock_ = kStepsPerBlock;
     std::deque<std::string> fileNames_;
     // Templates stay loaded while their JSON is referred to.
     std::vector<TemplateRef> templates_;

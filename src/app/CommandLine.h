@@ -25,6 +25,10 @@ struct CommandLine {
     double clockOffsetSeconds = 0.0;
     // Whether --log file lines carry their frame number.
     bool logFrameNumbers = false;
+    // Not a flag: the command is its process's last work (main sets it), so its engine leaves
+    // its assets for the exit to take back (EngineOptions::endsWithProcess). Commands run inside
+    // a test leave it off.
+    bool endsProcess = false;
 
     // Play.
     std::optional<int> level;

@@ -95,7 +95,7 @@ int RunScene(const CommandLine& given, const HeadlessHooks& hooks) {
     if (engine::Status status = CheckAssetsFolder(assetsDir); !status)
         return BadInput(status.Message());
 
-    engine::Engine engine(engine::EngineOptions{assetsDir, true});
+    engine::Engine engine(engine::EngineOptions{assetsDir, true, commandLine.endsProcess});
     if (!engine.ProjectError().empty())
         return BadInput(engine.ProjectError());
     if (engine::Status status = InstallGameLayers(engine, commandLine, true); !status)

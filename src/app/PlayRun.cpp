@@ -45,7 +45,8 @@ int PlayInWindow(const CommandLine& commandLine,
     if (!commandLine.logFile.empty() &&
         !engine::Log::SetFile(commandLine.logFile, commandLine.logFrameNumbers))
         return BadInput("--log: cannot write " + commandLine.logFile);
-    auto engine = std::make_unique<engine::Engine>(engine::EngineOptions{assetsDir, false});
+    auto engine = std::make_unique<engine::Engine>(
+        engine::EngineOptions{assetsDir, false, commandLine.endsProcess});
     if (!engine->ProjectError().empty())
         return BadInput(engine->ProjectError());
     if (engine::Status status = InstallGameLayers(*engine, commandLine, false); !status)

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     app::CommandLine commandLine;
     if (engine::Status status = app::ParseCommandLine(args, commandLine); !status)
         return app::BadInput(status.Message() + " (see quarterturn --help)");
+    commandLine.endsProcess = true;
     switch (commandLine.mode) {
         case app::CommandLine::Mode::Help:
             std::fputs(app::UsageText().c_str(), stdout);

@@ -19,10 +19,20 @@ namespace {
 // A frame never catches up more than this much physics time; the rest is dropped.
 constexpr double kMaxFixedTimePerFrame = 0.333;
 
+// The asset databases of engines that ended with their process (EngineOptions::endsWithProcess):
+// never freed, and reachable until the exit so that the leak checker counts them as kept.
+std::vector<std::unique_ptr<AssetDatabase>>& AssetsLeftToTheExit() {
+    static auto* left = new std::vector<std::unique_ptr<AssetDatabase>>();
+    return *left;
+}
+
 }  // namespace
 
 Engine::Engine(EngineOptions options)
     : EngineContext(options.headless), options_(std::move(options)) {
+    // The log's frame numbers are this engine's from its first line (an engine before it in the
+    // same process left its own last frame there).
+    Log::SetFrameNumber(0);
     ownedRegistry_ = std::make_unique<ComponentRegistry>();
     RegisterEngineComponents(*ownedRegistry_);
     ownedAssets_ = std::make_unique<AssetDatabase>(options_.assetsDir, *ownedRegistry_);
@@ -48,6 +58,8 @@ Engine::~Engine() {
     while (!subsystems_.empty())
         subsystems_.pop_back();
     SetParts(nullptr, nullptr, ownedRegistry_.get(), ownedProject_.get());
+    if (options_.endsWithProcess)
+        AssetsLeftToTheExit().push_back(std::move(ownedAssets_));
     ownedAssets_.reset();
 }
 

@@ -21,6 +21,13 @@ struct EngineOptions {
     std::string assetsDir;
     // Headless runs advance exactly 1/target seconds per frame and open no window.
     bool headless = true;
+    // The engine is the process's last work (a command's one engine): when it goes, the scene's
+    // objects and the subsystems still shut down in order (saves, the analytics file, devices,
+    // each object's Ref), but the asset database's caches, plain data that nothing reads again,
+    // are left for the process's exit to take back instead of being freed piece by piece (a
+    // template's JSON is thousands of allocations). Off for engines that share their process
+    // (tests, benchmarks): each would keep its assets until the process ends.
+    bool endsWithProcess = false;
 };
 
 // The running engine: owns the world, the scene manager, the asset database, the component

@@ -13,10 +13,33 @@
 
 namespace game {
 
-// Reads an asset path into `out` for a look that can do without it: an asset that is missing or
-// of another type is one error naming the file, the field and the asset, and leaves `out` empty
-// (the level then keeps its own look for that part); the file still loads. Null empties `out`.
-// `what` names the kind expected in the message ("a material").
+// Loads the asset at `path` for a look that can do without it: an asset that is missing or of
+// another type is one error naming `place` (the file and the field that name it) and the asset,
+// and gives null (the level then keeps its own look for that part). `what` names the kind expected
+// in the message ("a material").
+template <class T>
+std::shared_ptr<T> LoadOptionalAsset(engine::AssetDatabase* assets, const std::string& path,
+                                     const std::string& place, const char* what) {
+    std::string error;
+    std::shared_ptr<engine::DataAsset> asset = assets ? assets->LoadData(path, &error) : nullptr;
+    std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(asset);
+    if (typed)
+        return typed;
+    if (asset)
+        error = "asset \"" + path + "\" is not " + what;
+    if (error.empty())
+        error = "no asset database to load \"" + path + "\" from";
+    engine::Log::Error(place + ": " + error + "; the levels keep their own look for it");
+    return nullptr;
+}
+
+// Where a field reader stands, as LoadOptionalAsset names it: "assets/x.json /field".
+inline std::string PlaceOf(const engine::FieldReader& reader) {
+    return reader.File() + " " + reader.Where().to_string();
+}
+
+// Reads an asset path into `out` as LoadOptionalAsset loads it; the file still loads whatever
+// the asset. Null empties `out`.
 template <class T>
 bool ReadOptionalAsset(const nlohmann::json& value, std::shared_ptr<T>& out,
                        engine::FieldReader& reader, const char* what) {
@@ -27,19 +50,7 @@ bool ReadOptionalAsset(const nlohmann::json& value, std::shared_ptr<T>& out,
         reader.Expected("an asset path", value);
         return false;
     }
-    const std::string path = value.get<std::string>();
-    std::string error;
-    std::shared_ptr<engine::DataAsset> asset =
-        reader.Assets() ? reader.Assets()->LoadData(path, &error) : nullptr;
-    out = std::dynamic_pointer_cast<T>(asset);
-    if (out)
-        return true;
-    if (asset)
-        error = "asset \"" + path + "\" is not " + what;
-    if (error.empty())
-        error = "no asset database to load \"" + path + "\" from";
-    engine::Log::Error(reader.File() + " " + reader.Where().to_string() + ": " + error +
-                       "; the levels keep their own look for it");
+    out = LoadOptionalAsset<T>(reader.Assets(), value.get<std::string>(), PlaceOf(reader), what);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -41,17 +42,28 @@ public:
     // Registers the "SceneLightingDataContainer" asset type and its field.
     static void Register(engine::ComponentRegistry& registry);
 
-    // Test and tool access: replaces the list.
-    void SetPresets(std::vector<std::shared_ptr<SceneLightingData>> presets) {
-        datas = std::move(presets);
-    }
+    // Test and tool access: replaces the list with presets already loaded.
+    void SetPresets(std::vector<std::shared_ptr<SceneLightingData>> presets);
 
 private:
+    // One entry of the list: the preset's asset path (empty for null), where the list's file
+    // names it ("assets/data/look/presets.json /datas/2"), and the preset once it has been read.
+    struct Entry {
+        std::string path;
+        std::string place;
+        bool read = false;
+        std::shared_ptr<SceneLightingData> data;
+    };
+
+    // The preset of one entry, read from its file on the first call.
+    const std::shared_ptr<SceneLightingData>& Preset(Entry& entry) const;
+
     static bool ReadDatas(SceneLightingDataContainer& owner, const nlohmann::json& value,
                           engine::FieldReader& reader);
     static nlohmann::json WriteDatas(const SceneLightingDataContainer& owner);
 
-    std::vector<std::shared_ptr<SceneLightingData>> datas;
+    // Read on demand behind the const getters: an entry changes once, from unread to read.
+    mutable std::vector<Entry> datas;
 };
 
 }  // namespace game

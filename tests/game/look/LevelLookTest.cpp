@@ -210,6 +210,37 @@ TEST_F(LevelLookTest, APresetThatCannotBeHadLeavesTheLevelItsOwnLookWithOneError
     }
 }
 
+// A level shows one preset: the others stay unread, and an entry that cannot be had is said once,
+// by the first level that asks for it, with the list's file and place.
+TEST_F(LevelLookTest, APresetIsReadWhenALevelFirstAsksForIt) {
+    assets.Write("data/look/holey.json", R"({"type": "SceneLightingDataContainer",
+        "datas": ["data/look/morning", "data/look/nowhere", null, "data/look/night"]})");
+    Start("Level10", "data/look/holey");
+    EXPECT_EQ(Applied(), 0);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    engine::AssetDatabase& database = engine->Engine().Assets();
+    auto presets = database.Load<SceneLightingDataContainer>("data/look/holey");
+    ASSERT_NE(presets, nullptr);
+    ASSERT_EQ(presets->Count(), 4);
+    auto night = database.Load<SceneLightingData>("data/look/night");
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(presets->GetLightingDataForIndex(15), night) << "the asset the database shares";
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+    for (int ask = 0; ask < 2; ++ask)
+        EXPECT_EQ(presets->GetLightingDataForIndex(5), nullptr);
+    EXPECT_EQ(presets->GetLightingDataForIndex(10), nullptr) << "a null entry";
+    const std::vector<std::shared_ptr<engine::Material>> boxes = presets->GetBoxMaterials();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0]->AssetPath(), "materials/box_morning");
+    EXPECT_EQ(boxes[1], nullptr);
+    EXPECT_EQ(boxes[3], night->boxMaterial);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("holey.json /datas/1: no asset \"data/look/nowhere\""),
+              std::string::npos)
+        << Errors()[0];
+}
+
 TEST_F(LevelLookTest, APresetNamingAMissingPartIsReportedAndTheRestApplies) {
     assets.Write("data/look/partial.json", R"({"type": "SceneLightingData",
         "cubeMaterial": "materials/no_such_cube", "skyboxMaterial": "data/look/night_light",

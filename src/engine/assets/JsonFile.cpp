@@ -166,8 +166,15 @@ bool JsonFile::Parse(std::string_view text, const std::string& file, nlohmann::j
                      std::string& error, int maxDepth) {
     json document;
     // Nearly every file is well formed: read in one quick pass. A refusal is read again by
-    // the library, whose parser says what is wrong and where.
-    if (assets_detail::ReadWellFormedJson(text, document, maxDepth)) {
+    // the library, whose parser says what is wrong and where; so is the unforeseen (memory
+    // running out), which the library's read below is guarded against.
+    bool quick = false;
+    try {
+        quick = assets_detail::ReadWellFormedJson(text, document, maxDepth);
+    } catch (const std::exception&) {
+        quick = false;
+    }
+    if (quick) {
         out = std::move(document);
         return true;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "engine/core/Assert.h"
 
@@ -15,7 +16,9 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     int nextId = 1;
     bool console = true;
-    std::ofstream file;
+    // Made by the first SetFile: a run that keeps no log file never builds a stream (and its
+    // locale).
+    std::unique_ptr<std::ofstream> file;
     bool fileFrameNumbers = false;
     // Written by the main thread once a frame, read by whichever thread logs.
     std::atomic<int64_t> frame{0};
@@ -63,12 +66,11 @@ bool Log::SetFile(const std::string& path, bool withFrameNumbers) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.fileFrameNumbers = withFrameNumbers;
-    state.file.close();
-    state.file.clear();
+    state.file.reset();
     if (path.empty())
         return true;
-    state.file.open(path, std::ios::out | std::ios::trunc);
-    return state.file.is_open();
+    state.file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+    return state.file->is_open();
 }
 
 void Log::SetFrameNumber(int64_t frame) {
@@ -88,11 +90,12 @@ void Log::Write(LogChannel channel, std::string_view line) {
         std::fwrite(line.data(), 1, line.size(), out);
         std::fputc('\n', out);
     }
-    if (state.file.is_open()) {
+    if (state.file && state.file->is_open()) {
+        std::ofstream& file = *state.file;
         if (state.fileFrameNumbers)
-            state.file << "[frame " << state.frame.load(std::memory_order_relaxed) << "] ";
-        state.file << line << '\n';
-        state.file.flush();
+            file << "[frame " << state.frame.load(std::memory_order_relaxed) << "] ";
+        file << line << '\n';
+        file.flush();
     }
     for (auto& [id, sink] : state.sinks)
         sink(channel, line);

@@ -1,6 +1,7 @@
 #include "game/hud/LevelHint.h"
 
-#include <sstream>
+#include <algorithm>
+#include <string>
 
 #include "engine/render/ScreenLabel.h"
 #include "engine/scene/Object.h"
@@ -23,10 +24,17 @@ std::string SeenList() {
 bool LevelHint::Seen(std::string_view hintId) {
     if (hintId.empty())
         return false;
-    std::istringstream words(SeenList());
-    for (std::string word; words >> word;)
-        if (word == hintId)
+    // The list's words are split by white space, as a stream splits them (without building one
+    // and its locale at the first level).
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    const std::string list = SeenList();
+    const std::string_view words(list);
+    for (size_t start = words.find_first_not_of(kSpace); start != std::string_view::npos;) {
+        const size_t end = std::min(words.find_first_of(kSpace, start), words.size());
+        if (words.substr(start, end - start) == hintId)
             return true;
+        start = words.find_first_not_of(kSpace, end);
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -29,13 +30,24 @@ void MakeLasting() {
 }
 
 // Reads bytes [offset, end) of `path`; returns false when the file cannot be read.
+// Through stdio, as the file is written: a stream would build its locale on every launch.
 bool ReadFrom(const std::filesystem::path& path, std::size_t offset, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
+    content.clear();
+    std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in)
         return false;
-    in.seekg(static_cast<std::streamoff>(offset));
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bool read = std::fseek(in, static_cast<long>(offset), SEEK_SET) == 0;
+    char buffer[16384];
+    while (read) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        content.append(buffer, got);
+        if (got < sizeof buffer) {
+            read = !std::ferror(in);
+            break;
+        }
+    }
+    std::fclose(in);
+    return read;
 }
 
 }  // namespace

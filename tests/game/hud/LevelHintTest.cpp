@@ -13,6 +13,7 @@
 #include "game/hud/TapPrompt.h"
 #include "support/TempAssets.h"
 #include "toolkit/save/SaveProfiles.h"
+#include "toolkit/variables/GlobalVariables.h"
 
 namespace {
 
@@ -47,6 +48,26 @@ TEST(LevelHintTest, AHintShowsUntilItsLevelIsFirstCompletedAndTheProfileRemember
     EXPECT_TRUE(game::LevelHint::Seen("crouch"));
     EXPECT_FALSE(game::LevelHint::Seen("cro"));
     EXPECT_FALSE(game::LevelHint::Seen(""));
+}
+
+// The saved list is words split by any white space (a profile edited by hand keeps its hints).
+TEST(LevelHintTest, TheSeenListIsWordsSplitByWhiteSpace) {
+    test::TempAssets data;
+    test::FlowEngine engine(data.Dir());
+    toolkit::GlobalVariables::Require().Set(game::LevelHint::kHintsSeen,
+                                            std::string("  crouch\tfirst-tap\n\r dash\v\fjump "));
+    struct Case {
+        const char* hint;
+        bool seen;
+    };
+    const Case cases[] = {{"crouch", true},     {"first-tap", true}, {"dash", true},
+                          {"jump", true},       {"cro", false},      {"tap", false},
+                          {"dash jump", false}, {" ", false},        {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(game::LevelHint::Seen(c.hint), c.seen) << '"' << c.hint << '"';
+    game::LevelHint::MarkSeen("swap");
+    EXPECT_TRUE(game::LevelHint::Seen("swap"));
+    EXPECT_TRUE(game::LevelHint::Seen("jump")) << "marking keeps the others";
 }
 
 TEST(LevelHintTest, TheFirstLevelsPulseStaysOnTheArrowUntilTheFirstTapOnAControl) {

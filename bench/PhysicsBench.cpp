@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <benchmark/benchmark.h>
@@ -371,9 +373,10 @@ public:
     btRigidBody& Body() { return body_; }
 
     void Move(const glm::vec3& motion) {
-        FloorOverlap overlap(&body_);
-        world_.contactTest(&body_, overlap);
+        // As the controller does: one walk of the tree per move (Gather), then the candidates
+        // alone for the overlap test and the sweeps.
         Gather(glm::length(motion) + kStepOffset + 4.0f * kSkin + 0.01f);
+        Overlap();
         bool below = false;
         btVector3 side(motion.x, 0, motion.z);
         if (side.length() > 1e-6f) {
@@ -397,6 +400,19 @@ public:
     }
 
 private:
+    // The contact test of the capsule where it stands, over the candidates.
+    void Overlap() {
+        btVector3 min, max;
+        shape_.getAabb(body_.getWorldTransform(), min, max);
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+        FloorOverlap overlap(&body_);
+        for (btCollisionObject* object : candidates_) {
+            auto* handle = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+            if (Intersect(handle->leaf->volume, bounds) && overlap.needsCollision(handle))
+                world_.contactPairTest(&body_, object, overlap);
+        }
+    }
+
     // Everything within `reach` of the capsule, in one walk of the broad phase's tree.
     void Gather(float reach) {
         struct Collect : btBroadphaseAabbCallback {
@@ -448,16 +464,78 @@ private:
     std::vector<btCollisionObject*> candidates_;
 };
 
-// The engine's world: the box updates of a step visit what moves, never the standing boxes.
+// The floor's islands as the engine builds them: from the dynamic bodies alone, numbered in the
+// world's order (nothing leaves this world, so that is the order they were added in).
+class FloorIslands : public btSimulationIslandManager {
+public:
+    FloorIslands(const std::vector<btCollisionObject*>& dynamics,
+                 const std::vector<btCollisionObject*>& kinematics)
+        : dynamics_(dynamics), kinematics_(kinematics) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btCollisionObject* body : dynamics_) {
+            body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        for (btCollisionObject* body : kinematics_) {
+            body->setCompanionId(-1);
+            body->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btCollisionObject* body : dynamics_) {
+            body->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+            body->setCompanionId(-1);
+            ++index;
+        }
+        for (btCollisionObject* body : kinematics_) {
+            body->setIslandTag(-1);
+            body->setCompanionId(-2);
+        }
+    }
+
+private:
+    const std::vector<btCollisionObject*>& dynamics_;
+    const std::vector<btCollisionObject*>& kinematics_;
+};
+
+// The engine's world: the box updates, the kinematic velocities and the islands of a step visit
+// what moves, never the standing boxes.
 class FloorDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    FloorDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager =
+            new (btAlignedAlloc(sizeof(FloorIslands), 16)) FloorIslands(dynamics, kinematics);
+    }
     void updateAabbs() override {
         for (btCollisionObject* object : moving)
             if (object->isActive())
                 updateSingleAabb(object);
     }
+    void saveKinematicState(btScalar seconds) override {
+        for (btCollisionObject* object : kinematics)
+            if (object->getActivationState() != ISLAND_SLEEPING)
+                static_cast<btRigidBody*>(object)->saveKinematicState(seconds);
+    }
+    // Static boxes and triggers keep the marks of objects outside every island.
+    void Standing(btCollisionObject& object) {
+        object.setIslandTag(-1);
+        object.setCompanionId(-2);
+    }
     std::vector<btCollisionObject*> moving;
+    std::vector<btCollisionObject*> dynamics;
+    std::vector<btCollisionObject*> kinematics;
 };
 
 // Whether a trigger and a candidate overlap, as the engine tests it after every step.
@@ -540,6 +618,7 @@ private:
             btRigidBody& box = Body(block, 0.0f);
             box.setActivationState(ISLAND_SLEEPING);
             world_.addRigidBody(&box);
+            world_.Standing(box);
         }
         for (const glm::vec3& at : level.dynamics) {
             btRigidBody& box = Body({at, glm::vec3(1.0f)}, 1.0f);
@@ -549,10 +628,12 @@ private:
             box.setSleepingThresholds(kSleepSpeed, kSleepSpeed);
             world_.addRigidBody(&box);
             world_.moving.push_back(&box);
+            world_.dynamics.push_back(&box);
         }
         for (const glm::vec3& at : level.controllers) {
             walkers_.push_back(std::make_unique<FloorWalker>(world_, capsule_, at));
             world_.moving.push_back(&walkers_.back()->Body());
+            world_.kinematics.push_back(&walkers_.back()->Body());
             falls_.emplace_back();
         }
         for (const glm::vec3& at : level.platforms) {
@@ -562,6 +643,7 @@ private:
             platform.setActivationState(DISABLE_DEACTIVATION);
             world_.addRigidBody(&platform);
             world_.moving.push_back(&platform);
+            world_.kinematics.push_back(&platform);
             platforms_.push_back(&platform);
         }
         for (const Block& block : level.triggers) {
@@ -575,6 +657,7 @@ private:
                 btTransform(btQuaternion::getIdentity(),
                             btVector3(block.center.x, block.center.y, block.center.z)));
             world_.addCollisionObject(ghost.get());
+            world_.Standing(*ghost);
             triggers_.push_back({ghost.get(), {}});
             objects_.push_back(std::move(ghost));
         }

@@ -100,8 +100,13 @@ public:
 
     void Run(const glm::vec3& motion, bool wasGrounded) {
         const glm::vec3 before = center;
-        Depenetrate();
         GatherCandidates(before, motion);
+        Depenetrate();
+        // Pushed out of an overlap, the capsule may reach past what was gathered.
+        if (center != before)
+            GatherCandidates(before, motion);
+        std::sort(candidates_.begin(), candidates_.end(),
+                  [](const Proxy* a, const Proxy* b) { return a->id < b->id; });
         startBottom_ = center.y - halfHeight_;
         glm::vec3 horizontal(motion.x, 0.0f, motion.z);
         if (glm::length(horizontal) > kMinMove)
@@ -216,7 +221,13 @@ private:
         for (int round = 0; round < kDepenetrationRounds; ++round) {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
             overlaps.clear();
-            impl_.Overlaps(probe, overlapFilter_, overlaps);
+            // The gathered candidates hold all the probe can meet while it stays in their region.
+            btVector3 min, max;
+            shape_.getAabb(probe.getWorldTransform(), min, max);
+            if (Within(min, max))
+                impl_.OverlapsAmong(probe, overlapFilter_, candidates_, overlaps);
+            else
+                impl_.Overlaps(probe, overlapFilter_, overlaps);
             const physics_detail::OverlapHit* deepest = nullptr;
             for (const physics_detail::OverlapHit& overlap : overlaps)
                 if (!deepest || overlap.distance < deepest->distance)

@@ -2,6 +2,7 @@
 
 // The three places where the physics layer plugs into Bullet's step.
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/detail/PhysicsWorldImpl.h"
@@ -27,18 +28,39 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 };
 
+// The marks Bullet gives every object outside its islands at each step (static and kinematic
+// ones): given once to what never moves, since nothing else changes them.
+void MarkOutsideIslands(btCollisionObject& object);
+
+// Bullet's islands, built from the dynamic bodies alone. Bullet walks every object of the world
+// twice a step to number its bodies and to store their islands, though what stands still (and
+// kinematic shapes) only ever gets the same marks; at sixteen levels' worth of boxes those walks
+// pushed the rest of a step out of the cache. The bodies are numbered in the world's own order,
+// as Bullet numbers them, so that the islands and the order the solver sees are Bullet's.
+class IslandManager : public btSimulationIslandManager {
+public:
+    explicit IslandManager(Impl& impl) : impl_(impl) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+    Impl& impl_;
+};
+
 // Runs the contact modifiers between the narrow phase and the solver, the only place in a Bullet
 // step where contact points exist and have not been solved yet (see PHYSICS-NOTES).
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
     StepWorld(Impl& impl, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-              btConstraintSolver* solver, btCollisionConfiguration* configuration)
-        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), impl_(impl) {}
+              btConstraintSolver* solver, btCollisionConfiguration* configuration);
 
     void performDiscreteCollisionDetection() override;
     // Bullet walks every object to find the awake ones; the physics layer knows what moves, so
     // the level's standing shapes are not looked at.
     void updateAabbs() override;
+    // The same for the kinematic shapes whose velocity Bullet works out from their last move.
+    void saveKinematicState(btScalar seconds) override;
 
 private:
     Impl& impl_;

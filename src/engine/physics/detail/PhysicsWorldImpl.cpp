@@ -430,6 +430,9 @@ namespace {
 // Activates the sleeping dynamic bodies the broad phase finds in a box.
 struct WakeCallback : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* handle) override {
+        int group = handle->m_collisionFilterGroup;
+        if (OwnBroadphaseGroup(group) && !(group & kBroadphaseDynamic))
+            return true;
         auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
         const Proxy* proxy = ProxyOf(object);
         if (proxy && proxy->kind == ProxyKind::Dynamic && !object->isActive())
@@ -635,14 +638,17 @@ std::unique_ptr<btRigidBody> Impl::MakeRigidBody(Proxy& proxy) {
 void Impl::AddToWorld(Proxy& proxy) {
     if (proxy.inWorld || !proxy.object)
         return;
-    // The pair filter decides every pair; groups and masks let everything through to it.
+    // The pair filter decides every pair; the group carries the proxy's kind (BroadphaseGroup)
+    // and the mask lets everything through to the filter.
+    int group = BroadphaseGroup(proxy);
     if (proxy.rigid)
-        world->addRigidBody(proxy.rigid, btBroadphaseProxy::AllFilter,
-                            btBroadphaseProxy::AllFilter);
+        world->addRigidBody(proxy.rigid, group, btBroadphaseProxy::AllFilter);
     else
-        world->addCollisionObject(proxy.object.get(), btBroadphaseProxy::AllFilter,
-                                  btBroadphaseProxy::AllFilter);
+        world->addCollisionObject(proxy.object.get(), group, btBroadphaseProxy::AllFilter);
+    if (proxy.kind != ProxyKind::Dynamic)
+        MarkOutsideIslands(*proxy.object);
     proxy.inWorld = true;
+    islandBodiesStale = true;
 }
 
 void Impl::RemoveFromWorld(Proxy& proxy, bool wake) {
@@ -657,6 +663,7 @@ void Impl::RemoveFromWorld(Proxy& proxy, bool wake) {
     else
         world->removeCollisionObject(proxy.object.get());
     proxy.inWorld = false;
+    islandBodiesStale = true;
 }
 
 void Impl::RebuildWorld() {
@@ -673,6 +680,7 @@ void Impl::RebuildWorld() {
     DestroyWorld();
     CreateWorld();
     anyAsleep = false;
+    islandBodiesStale = true;
     standingSinceBalance = 0;
     rebuildPending = false;
 }

@@ -179,6 +179,30 @@ struct Proxy : TransformListener {
     }
 };
 
+// What Bullet's broad phase keeps of a proxy's kind, as the collision filter group of its own
+// record, which a walk of the tree reads anyway: the pair filter and waking turn most candidates
+// away on it without reaching the collision object and the proxy. Never 0, so that Bullet's
+// default query filters (group against an all-ones mask) still let every proxy through.
+enum BroadphaseBits : int {
+    kBroadphaseAny = 1,
+    kBroadphaseDynamic = 2,
+    kBroadphaseTrigger = 4,
+    // Proxy::IsMoving.
+    kBroadphaseMoving = 8,
+    kBroadphaseBits = 15,
+};
+
+// Whether a broad-phase group is one of ours (BroadphaseGroup), not a group given by Bullet.
+inline bool OwnBroadphaseGroup(int group) {
+    return (group & kBroadphaseAny) && !(group & ~kBroadphaseBits);
+}
+
+inline int BroadphaseGroup(const Proxy& proxy) {
+    return kBroadphaseAny | (proxy.kind == ProxyKind::Dynamic ? kBroadphaseDynamic : 0) |
+           (proxy.kind == ProxyKind::Trigger ? kBroadphaseTrigger : 0) |
+           (proxy.IsMoving() ? kBroadphaseMoving : 0);
+}
+
 inline Proxy* ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
 }
@@ -273,6 +297,11 @@ struct Impl {
     // Whether a dynamic body may be asleep (set after each step), so that waking looks around
     // only when there is something to wake.
     bool anyAsleep = false;
+    // The dynamic bodies in the world, in the order of Bullet's list of objects (IslandManager);
+    // made again after any object joins or leaves the world.
+    std::vector<btCollisionObject*> islandBodies;
+    bool islandBodiesStale = true;
+    const std::vector<btCollisionObject*>& IslandBodies();
     // Storage a character's move borrows for what it gathers (CharacterController.cpp).
     std::vector<Proxy*> moveCandidates;
     // Set during the sync that begins a step, whose kinematic boxes PrepareKinematicMoves sets.
@@ -368,9 +397,9 @@ struct Impl {
     // Queries over the Bullet world; callers sync first.
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                const QueryFilter& filter, SweepHit& hit) const;
-    // The solid and trigger colliders whose boxes meet the box from `min` to `max`, ordered by
-    // id: one walk of Bullet's tree for a character's whole move, whose sweeps then look at
-    // these alone (SweepAmong).
+    // The solid and trigger colliders whose boxes meet the box from `min` to `max`, in the order
+    // Bullet's tree gives them: one walk of the tree for a character's whole move, whose tests
+    // then look at these alone (OverlapsAmong, and SweepAmong once sorted by id).
     void Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*>& out) const;
     // As Sweep, over `candidates` only (which must hold everything the sweep can reach); a tie
     // goes to the first of them.
@@ -382,6 +411,10 @@ struct Impl {
     void WakeAmong(const std::vector<Proxy*>& candidates, btVector3 min, btVector3 max);
     void Overlaps(btCollisionObject& probe, const QueryFilter& filter,
                   std::vector<OverlapHit>& out) const;
+    // As Overlaps, over `candidates` only, as Gather ordered them (which must hold everything
+    // whose box meets the probe's): the same hits in the same order, without a walk of the tree.
+    void OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
+                       const std::vector<Proxy*>& candidates, std::vector<OverlapHit>& out) const;
     // The ids of the colliders the filter accepts that overlap the probe, sorted; no depths.
     void OverlappingIds(btCollisionObject& probe, const QueryFilter& filter,
                         std::vector<int32_t>& ids) const;

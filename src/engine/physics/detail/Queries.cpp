@@ -130,7 +130,6 @@ void Impl::Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*
     out.clear();
     Collect collect(out);
     broadphase->aabbTest(min, max, collect);
-    std::sort(out.begin(), out.end(), [](const Proxy* a, const Proxy* b) { return a->id < b->id; });
 }
 
 bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const btTransform& to,
@@ -172,6 +171,24 @@ void Impl::Overlaps(btCollisionObject& probe, const QueryFilter& filter,
                     std::vector<OverlapHit>& out) const {
     OverlapCallback callback(probe, filter, out);
     world->contactTest(&probe, callback);
+}
+
+void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
+                         const std::vector<Proxy*>& candidates,
+                         std::vector<OverlapHit>& out) const {
+    // What a contact test does with each collider the tree gives it: the candidates whose boxes
+    // in the tree meet the probe's, each tested by the pair's own algorithm.
+    btVector3 min, max;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    OverlapCallback callback(probe, filter, out);
+    for (Proxy* proxy : candidates) {
+        btCollisionObject* object = proxy->object.get();
+        auto* handle = static_cast<const btDbvtProxy*>(object->getBroadphaseHandle());
+        if (!handle || !Intersect(handle->leaf->volume, bounds) || !filter.Accepts(*proxy))
+            continue;
+        world->contactPairTest(&probe, object, callback);
+    }
 }
 
 }  // namespace engine::physics_detail

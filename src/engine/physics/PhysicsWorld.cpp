@@ -24,13 +24,45 @@ constexpr float kMaxQueryDistance = 1.0e6f;
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to,
                 const physics_detail::QueryFilter& queryFilter)
-        : ClosestRayResultCallback(from, to), filter(queryFilter) {}
+        : ClosestRayResultCallback(from, to), filter(queryFilter) {
+        // Bullet's ray test steps along the ray until it is within a hundredth of a shape, and
+        // works in fractions of the whole ray: hits fall short of the surface by about that.
+        btScalar length = (to - from).length();
+        slack = btScalar(0.05) + length * btScalar(1e-5);
+    }
     bool needsCollision(btBroadphaseProxy* handle) const override {
-        const physics_detail::Proxy* proxy =
-            physics_detail::ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
-        return proxy && filter.Accepts(*proxy);
+        auto* object = static_cast<const btCollisionObject*>(handle->m_clientObject);
+        const physics_detail::Proxy* proxy = physics_detail::ProxyOf(object);
+        return proxy && filter.Accepts(*proxy) && MayBeNearer(*object);
+    }
+    // Bullet's tree hands over every collider whose widened box the ray crosses, in no order of
+    // distance, and each costs a cast of the ray: a shape whose own box the ray misses, or meets
+    // only beyond the nearest hit so far (by more than the slack), cannot give the hit.
+    bool MayBeNearer(const btCollisionObject& object) const {
+        btVector3 min, max;
+        physics_detail::ShapeBox(object, min, max);
+        btVector3 slackBox(slack, slack, slack);
+        min -= slackBox;
+        max += slackBox;
+        btVector3 delta = m_rayToWorld - m_rayFromWorld;
+        btScalar enter = 0, leave = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            btScalar from = m_rayFromWorld[axis], step = delta[axis];
+            if (step == 0) {
+                if (from < min[axis] || from > max[axis])
+                    return false;
+                continue;
+            }
+            btScalar a = (min[axis] - from) / step, b = (max[axis] - from) / step;
+            if (a > b)
+                std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+        }
+        return enter <= leave && enter <= m_closestHitFraction;
     }
     const physics_detail::QueryFilter& filter;
+    btScalar slack = 0;
 };
 
 // A box shape for a query: half extents at least the smallest shape size, and a thin margin,

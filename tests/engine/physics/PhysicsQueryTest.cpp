@@ -147,6 +147,45 @@ TEST_F(PhysicsQueryTest, QueriesSeeTransformsMovedByHandAtOnce) {
     EXPECT_FALSE(Physics().RayCast({0, 5, 0}, {0, -1, 0}, 10, hit));
 }
 
+// Bullet's tree gives the colliders along a ray in an order of its own, and the ray test passes
+// over those that cannot be nearer than the nearest hit so far: whatever order the boxes were
+// made in, the nearest one is found, at its face, on short and long rays, from inside a box (which
+// a ray does not hit, as Bullet casts it), and past a box that the ray only grazes.
+TEST_F(PhysicsQueryTest, ARayFindsTheNearestColliderWhicheverOrderTheyWereMadeIn) {
+    struct Case {
+        const char* name;
+        std::vector<int> order;  // which boxes are made first
+        glm::vec3 origin;
+        float distance;
+        const char* nearest;
+        float at;
+    };
+    // Boxes 0..7 along -z: box i spans z from -2i - 0.5 to -2i + 0.5. A ninth, "Graze", stands
+    // beside the ray's path in front of them all, its face 0.015 from the ray (the broad phase's
+    // widened box reaches over the ray, the shape does not).
+    const std::vector<Case> cases = {
+        {"made front to back", {0, 1, 2, 3, 4, 5, 6, 7}, {0, 0, 3}, 20, "Box0", 2.5f},
+        {"made back to front", {7, 6, 5, 4, 3, 2, 1, 0}, {0, 0, 3}, 20, "Box0", 2.5f},
+        {"made mixed", {5, 2, 7, 0, 3, 6, 1, 4}, {0, 0, 3}, 20, "Box0", 2.5f},
+        {"a long ray", {6, 3, 0, 7, 1, 4, 2, 5}, {0, 0, 3}, 1.0e7f, "Box0", 2.5f},
+        {"from inside the second", {3, 1, 6, 0, 7, 2, 5, 4}, {0, 0, -2}, 20, "Box2", 1.5f},
+        {"from between", {4, 7, 1, 6, 0, 2, 3, 5}, {0, 0, -5}, 20, "Box3", 0.5f},
+    };
+    // Each case stands on its own, ten units along x from the last.
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 10.0f;
+        Box("Graze", {x + 0.515f + 0.25f, 0, 2.0f}, {0.5f, 1, 1});
+        for (int i : c.order)
+            Box("Box" + std::to_string(i), {x, 0, -2.0f * static_cast<float>(i)}, {1, 1, 1});
+        engine::RaycastHit hit;
+        ASSERT_TRUE(Physics().RayCast(c.origin + glm::vec3(x, 0, 0), {0, 0, -1}, c.distance, hit));
+        EXPECT_EQ(hit.collider->GetObject().Name(), c.nearest);
+        EXPECT_NEAR(hit.distance, c.at, 1e-2f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, TheObjectsScaleAndTurnShapeTheColliderAndItsBounds) {
     engine::Object& parent = engine.CreateObject("Parent");
     parent.GetTransform().SetLocalScale({1, 3, 1});

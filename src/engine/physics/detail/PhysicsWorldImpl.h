@@ -249,6 +249,25 @@ struct TriggerEvent {
     Ref<Collider> other;
 };
 
+// Whether two boxes lie more than `gap` apart along some axis. The broad phase's boxes are
+// widened by Bullet's contact threshold (and more in its tree), so colliders a few hundredths
+// apart reach the narrow phase; their own shapes' boxes (ShapeBox) rule those out first, where
+// the narrow phase could not find a touch either.
+inline bool BoxesApart(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                       const btVector3& bMax, btScalar gap) {
+    return aMin.x() > bMax.x() + gap || bMin.x() > aMax.x() + gap || aMin.y() > bMax.y() + gap ||
+           bMin.y() > aMax.y() + gap || aMin.z() > bMax.z() + gap || bMin.z() > aMax.z() + gap;
+}
+
+// The box of a collision object's shape where it stands, without the broad phase's widening.
+inline void ShapeBox(const btCollisionObject& object, btVector3& min, btVector3& max) {
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+}
+
+// How far apart shape boxes must be for the narrow phase to be skipped: well beyond the
+// distance (a thousandth) at which Bullet's casts count a touch.
+constexpr btScalar kApart = 0.01f;
+
 // Whether two convex shapes overlap (touching is not overlapping). Exact, without the penetration
 // depth that a contact test also works out: the cheap test for triggers and for what a cast
 // starts in.

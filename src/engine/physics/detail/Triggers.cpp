@@ -42,6 +42,11 @@ void Notify(Object& object, void (Component::*hook)(Collider&), const Ref<Collid
 // the shapes without their margins, then the margins, answers it without the penetration depth
 // that a contact test would also work out.
 bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+    btVector3 aMin, aMax, bMin, bMax;
+    ShapeBox(a, aMin, aMax);
+    ShapeBox(b, bMin, bMax);
+    if (BoxesApart(aMin, aMax, bMin, bMax, kApart))
+        return false;
     auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
     auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
     btGjkEpaSolver2::sResults result;

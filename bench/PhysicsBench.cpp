@@ -7,9 +7,11 @@
 //                 engine's step (platforms moved by their transforms, each character's Move,
 //                 PhysicsWorld::FixedStep) against the floor: the same world built straight in
 //                 Bullet and configured as the engine configures it (static boxes asleep and
-//                 left out of the box updates, the same pair filter, triggers tested exactly
-//                 every step, the same pools and sleeping), its characters walked by the same
-//                 Bullet queries our controller makes, and nothing else.
+//                 left out of the box updates, the kinematic velocities and the island
+//                 building, the same pair filter, triggers tested exactly every step, the same
+//                 pools and sleeping), its characters walked by the same Bullet queries our
+//                 controller makes (one walk of the tree per move for the overlap test and the
+//                 sweeps), and nothing else.
 // The summary after the table gives the ratios: ours against the floor at each size, and each
 // one's growth from one world to sixteen.
 //   cmake --preset release && cmake --build --preset release && build/release/bench/bench_Physics
@@ -188,8 +190,8 @@ constexpr float kStep = 0.02f;
 // Copies of the world stand this far apart along z, out of each other's reach.
 constexpr float kCopySpacing = 20.0f;
 // How the engine configures Bullet (src/engine/physics/detail/PhysicsWorldImpl.cpp).
-constexpr int kManifoldPool = 512;
-constexpr int kAlgorithmPool = 512;
+constexpr int kManifoldPool = 64;
+constexpr int kAlgorithmPool = 64;
 constexpr float kSleepSpeed = 0.05f;
 constexpr int kStepsToSettle = 3;
 

@@ -16,11 +16,13 @@ namespace {
 constexpr float kBoxMargin = 0.04f;
 // Bullet multiplies the frictions of two shapes: 0.6 between any two colliders.
 const float kFriction = std::sqrt(0.6f);
-// Bullet's pools of contact manifolds and collision algorithms, made once for the engine's life:
-// a level has a few dozen touching pairs, and a busier world goes on with ordinary allocations.
-// Bullet's defaults (4,096 of each) cost a few megabytes of memset at every world.
-constexpr int kManifoldPool = 512;
-constexpr int kAlgorithmPool = 512;
+// Bullet's pools of contact manifolds and collision algorithms, made once for the engine's life
+// (Bullet writes through every slot as it makes a pool: 512 of each took 0.2 ms of start-up, 64
+// take 0.03 ms). The busiest level has 7 manifolds and 18 broad-phase pairs at once, and a busier
+// world goes on with ordinary allocations. Bullet's defaults (4,096 of each) cost a few
+// megabytes of memset at every world.
+constexpr int kManifoldPool = 64;
+constexpr int kAlgorithmPool = 64;
 // A dynamic body rests (and after two seconds of rest sleeps with its island) below these
 // speeds, units and radians per second; Bullet's defaults would put a slowly sliding box to
 // sleep. Whatever changes around a sleeping body wakes it (Impl::WakeAround).
@@ -427,18 +429,17 @@ void Impl::PlaceAt(Proxy& proxy, const btTransform& pose, bool teleport, bool wa
 
 namespace {
 
-// Activates the sleeping dynamic bodies the broad phase finds in a box.
-struct WakeCallback : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* handle) override {
-        int group = handle->m_collisionFilterGroup;
-        if (OwnBroadphaseGroup(group) && !(group & kBroadphaseDynamic))
-            return true;
-        auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
-        const Proxy* proxy = ProxyOf(object);
-        if (proxy && proxy->kind == ProxyKind::Dynamic && !object->isActive())
-            object->activate(true);
-        return true;
+// Activates the sleeping bodies among those the tree of sleepers finds, whose boxes in Bullet's
+// broad phase meet the box.
+struct WakeCallback : btDbvt::ICollide {
+    explicit WakeCallback(const btDbvtVolume& box) : bounds(box) {}
+    void Process(const btDbvtNode* leaf) override {
+        btCollisionObject& object = *static_cast<Proxy*>(leaf->data)->object;
+        auto* handle = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+        if (!object.isActive() && handle && Intersect(handle->leaf->volume, bounds))
+            object.activate(true);
     }
+    const btDbvtVolume& bounds;
 };
 
 }  // namespace
@@ -447,8 +448,30 @@ void Impl::WakeAround(btVector3 min, btVector3 max) {
     if (!anyAsleep)
         return;
     btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
-    WakeCallback callback;
-    broadphase->aabbTest(min - margin, max + margin, callback);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min - margin, max + margin);
+    WakeCallback callback(bounds);
+    sleepers.collideTV(sleepers.m_root, bounds, callback);
+}
+
+void Impl::NoteAsleep(Proxy& proxy) {
+    if (!proxy.inWorld)
+        return;
+    auto* handle = static_cast<const btDbvtProxy*>(proxy.object->getBroadphaseHandle());
+    if (!handle)
+        return;
+    btDbvtVolume volume;
+    Merge(handle->leaf->volume, btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax), volume);
+    if (!proxy.sleepLeaf)
+        proxy.sleepLeaf = sleepers.insert(volume, &proxy);
+    else if (!proxy.sleepLeaf->volume.Contain(volume))
+        sleepers.update(proxy.sleepLeaf, volume);
+}
+
+void Impl::ForgetAsleep(Proxy& proxy) {
+    if (!proxy.sleepLeaf)
+        return;
+    sleepers.remove(proxy.sleepLeaf);
+    proxy.sleepLeaf = nullptr;
 }
 
 void Impl::WakeAmong(const std::vector<Proxy*>& candidates, btVector3 min, btVector3 max) {
@@ -658,6 +681,7 @@ void Impl::RemoveFromWorld(Proxy& proxy, bool wake) {
     // What rested on it or leant on it must not float where it was.
     if (wake)
         WakeAroundProxy(proxy);
+    ForgetAsleep(proxy);
     if (proxy.rigid)
         world->removeRigidBody(proxy.rigid);
     else
@@ -840,8 +864,10 @@ void Impl::WriteBack() {
         // A sleeping body has not moved since it was last written.
         if (!rigid.isActive()) {
             anyAsleep = true;
+            NoteAsleep(proxy);
             continue;
         }
+        ForgetAsleep(proxy);
         Transform& transform = proxy.collider->GetTransform();
         glm::vec3 position;
         glm::quat rotation;

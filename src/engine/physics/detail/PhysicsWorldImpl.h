@@ -170,6 +170,9 @@ struct Proxy : TransformListener {
     std::string shapeError;
     std::string bodyError;
 
+    // Dynamic bodies: the leaf in Impl::sleepers while the body is known to sleep.
+    btDbvtNode* sleepLeaf = nullptr;
+
     // Trigger volumes: the colliders inside, ordered by id.
     std::vector<TriggerContact> inside;
 
@@ -316,6 +319,12 @@ struct Impl {
     // Whether a dynamic body may be asleep (set after each step), so that waking looks around
     // only when there is something to wake.
     bool anyAsleep = false;
+    // The bodies found asleep after a step (bodies fall asleep in steps alone), each with a box
+    // that holds its box in Bullet's broad phase for as long as it sleeps. Waking walks this
+    // small tree, not Bullet's of every collider; a body woken since is passed over.
+    btDbvt sleepers;
+    void NoteAsleep(Proxy& proxy);
+    void ForgetAsleep(Proxy& proxy);
     // The dynamic bodies in the world, in the order of Bullet's list of objects (IslandManager);
     // made again after any object joins or leaves the world.
     std::vector<btCollisionObject*> islandBodies;

@@ -239,6 +239,27 @@ TEST_F(SleepingTest, ARiderParentedToAMovingSupportGoesWithIt) {
     EXPECT_NEAR(crate.GetTransform().Position().x, platform.GetTransform().Position().x, 0.02f);
 }
 
+// Waking finds sleepers where they sleep now: a crate that slept, was carried off and fell asleep
+// on another support falls when that support goes, and not when the first one does.
+TEST_F(SleepingTest, ABodyThatSleepsAgainElsewhereWakesWhereItNowRests) {
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 2});
+    engine::BoxCollider& first = Box("First", {0, 0.5f, 0}, {2, 1, 2});
+    engine::BoxCollider& second = Box("Second", {10, 0.5f, 0}, {2, 1, 2});
+    engine::RigidBody& crate = SideView(DynamicBox("Crate", {0, 1.5f, 0}));
+    engine.RunSeconds(3.0);
+    ASSERT_TRUE(crate.IsSleeping());
+    crate.MovePosition({10, 1.5f, 0});
+    engine.RunSeconds(3.0);
+    ASSERT_TRUE(crate.IsSleeping());
+    ASSERT_NEAR(crate.GetTransform().Position().x, 10.0f, 0.05f);
+    first.SetEnabled(false);
+    engine.RunFrames(2);
+    EXPECT_TRUE(crate.IsSleeping()) << "the first support is far from it now";
+    second.SetEnabled(false);
+    engine.RunSeconds(1.0);
+    EXPECT_LT(crate.GetTransform().Position().y, 1.0f);
+}
+
 TEST_F(SleepingTest, WhatMovesFarAwayLeavesASleepingBodyAsleep) {
     Box("Floor", {0, -0.5f, 0}, {20, 1, 2});
     engine::RigidBody& crate = DynamicBox("Crate", {0, 0.5f, 0});

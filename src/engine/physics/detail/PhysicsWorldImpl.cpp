@@ -454,17 +454,16 @@ void Impl::WakeAround(btVector3 min, btVector3 max) {
 }
 
 void Impl::NoteAsleep(Proxy& proxy) {
-    if (!proxy.inWorld)
+    // A body found asleep after two steps in a row slept in between: a woken body rests two
+    // seconds before Bullet lets it sleep again, and a sleeping one is not moved.
+    if (!proxy.inWorld || proxy.sleepLeaf)
         return;
     auto* handle = static_cast<const btDbvtProxy*>(proxy.object->getBroadphaseHandle());
     if (!handle)
         return;
     btDbvtVolume volume;
     Merge(handle->leaf->volume, btDbvtVolume::FromMM(handle->m_aabbMin, handle->m_aabbMax), volume);
-    if (!proxy.sleepLeaf)
-        proxy.sleepLeaf = sleepers.insert(volume, &proxy);
-    else if (!proxy.sleepLeaf->volume.Contain(volume))
-        sleepers.update(proxy.sleepLeaf, volume);
+    proxy.sleepLeaf = sleepers.insert(volume, &proxy);
 }
 
 void Impl::ForgetAsleep(Proxy& proxy) {

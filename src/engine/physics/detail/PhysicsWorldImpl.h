@@ -425,9 +425,10 @@ struct Impl {
     // Queries over the Bullet world; callers sync first.
     bool Sweep(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                const QueryFilter& filter, SweepHit& hit) const;
-    // The solid and trigger colliders whose boxes meet the box from `min` to `max`, in the order
-    // Bullet's tree gives them: one walk of the tree for a character's whole move, whose tests
-    // then look at these alone (OverlapsAmong, and SweepAmong once sorted by id).
+    // The solid colliders whose boxes meet the box from `min` to `max`, in the order Bullet's
+    // tree gives them: one walk of the tree for a character's whole move, whose tests then look
+    // at these alone (OverlapsAmong, and SweepAmong once sorted by id). Triggers are left out:
+    // a character's move passes through them.
     void Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*>& out) const;
     // As Sweep, over `candidates` only (which must hold everything the sweep can reach); a tie
     // goes to the first of them.

@@ -120,6 +120,10 @@ void Impl::Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*
     struct Collect : btBroadphaseAabbCallback {
         explicit Collect(std::vector<Proxy*>& found) : out(found) {}
         bool process(const btBroadphaseProxy* handle) override {
+            // Triggers are told apart by the broad phase's own record, without a look further.
+            int group = handle->m_collisionFilterGroup;
+            if (OwnBroadphaseGroup(group) && (group & kBroadphaseTrigger))
+                return true;
             Proxy* proxy = ProxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
             if (proxy && proxy->inWorld)
                 out.push_back(proxy);

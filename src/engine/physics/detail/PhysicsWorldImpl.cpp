@@ -365,8 +365,11 @@ void Impl::SyncProxy(Proxy& proxy) {
         case ProxyKind::Moved:
         case ProxyKind::Kinematic:
             // Bullet derives the velocity from the change, so friction carries resting bodies.
-            // Before a step its box is left to PrepareKinematicMoves, which sets it once.
-            PlaceAt(proxy, target, false, true, !syncingForStep);
+            // Its box is the one PrepareKinematicMoves gives it for the step (from where the
+            // step found it to where it goes), set once.
+            PlaceAt(proxy, target, false, true, false);
+            if (proxy.inWorld && proxy.rigid)
+                SetMoveBox(proxy, proxy.stepPose, target);
             break;
         case ProxyKind::Controller:
             // Moves of a controller carry nothing: it must not push bodies by itself.
@@ -739,19 +742,22 @@ void Impl::PrepareKinematicMoves() {
         proxy.stepMoves = true;
         // One box for the whole move, from where it was to where it goes: the step's own box
         // update and the one after it then fall inside it and leave Bullet's tree alone.
-        if (proxy.inWorld) {
-            const btCollisionShape& shape = *proxy.rigid->getCollisionShape();
-            btVector3 min, max, toMin, toMax;
-            shape.getAabb(before, min, max);
-            shape.getAabb(target, toMin, toMax);
-            min.setMin(toMin);
-            max.setMax(toMax);
-            btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                                gContactBreakingThreshold);
-            broadphase->setAabb(proxy.rigid->getBroadphaseHandle(), min - threshold,
-                                max + threshold, dispatcher.get());
-        }
+        if (proxy.inWorld)
+            SetMoveBox(proxy, before, target);
     }
+}
+
+void Impl::SetMoveBox(Proxy& proxy, const btTransform& from, const btTransform& to) {
+    const btCollisionShape& shape = *proxy.rigid->getCollisionShape();
+    btVector3 min, max, toMin, toMax;
+    shape.getAabb(from, min, max);
+    shape.getAabb(to, toMin, toMax);
+    min.setMin(toMin);
+    max.setMax(toMax);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+    broadphase->setAabb(proxy.rigid->getBroadphaseHandle(), min - threshold, max + threshold,
+                        dispatcher.get());
 }
 
 void Impl::FinishKinematicMoves() {

@@ -412,6 +412,8 @@ struct Impl {
     // Around a step: kinematic shapes that move in it (see PrepareKinematicMoves).
     void PrepareKinematicMoves();
     void FinishKinematicMoves();
+    // Gives a kinematic shape's Bullet box the room of a move from `from` to `to`.
+    void SetMoveBox(Proxy& proxy, const btTransform& from, const btTransform& to);
     // After a step: body poses back into the transforms.
     void WriteBack();
     // Exact trigger contacts after a step, diffed against the last ones into triggerEvents.

@@ -356,6 +356,17 @@ struct FloorOverlap : btCollisionWorld::ContactResultCallback {
     btScalar deepest = 0;
 };
 
+// As the controller does: a collider whose own shape's box lies more than a hundredth from the
+// query's box is left out of the narrow phase (Bullet's boxes are widened by its threshold).
+bool ShapesApart(const btCollisionObject& object, const btVector3& min, const btVector3& max) {
+    btVector3 shapeMin, shapeMax;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), shapeMin, shapeMax);
+    const btScalar gap = 0.01f;
+    return min.x() > shapeMax.x() + gap || shapeMin.x() > max.x() + gap ||
+           min.y() > shapeMax.y() + gap || shapeMin.y() > max.y() + gap ||
+           min.z() > shapeMax.z() + gap || shapeMin.z() > max.z() + gap;
+}
+
 // A walking capsule moved by the queries our controller makes for a grounded walk: the push out
 // of overlaps, a climb by the step offset, the sideways sweep, the sweep back down, the vertical
 // sweep, and a probe for ground when the move met none.
@@ -410,7 +421,8 @@ private:
         FloorOverlap overlap(&body_);
         for (btCollisionObject* object : candidates_) {
             auto* handle = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-            if (Intersect(handle->leaf->volume, bounds) && overlap.needsCollision(handle))
+            if (Intersect(handle->leaf->volume, bounds) && overlap.needsCollision(handle) &&
+                !ShapesApart(*object, min, max))
                 world_.contactPairTest(&body_, object, overlap);
         }
     }
@@ -447,7 +459,8 @@ private:
         for (btCollisionObject* object : candidates_) {
             const btBroadphaseProxy* handle = object->getBroadphaseHandle();
             if (object == &body_ || !object->hasContactResponse() ||
-                !TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax))
+                !TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax) ||
+                ShapesApart(*object, min, max))
                 continue;
             btCollisionWorld::objectQuerySingle(&shape_, from, to, object,
                                                 object->getCollisionShape(),
@@ -542,6 +555,10 @@ public:
 
 // Whether a trigger and a candidate overlap, as the engine tests it after every step.
 bool Overlapping(btCollisionObject& a, btCollisionObject& b) {
+    btVector3 min, max;
+    a.getCollisionShape()->getAabb(a.getWorldTransform(), min, max);
+    if (ShapesApart(b, min, max))
+        return false;
     auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
     auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
     btGjkEpaSolver2::sResults result;

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "support/FileText.h"
 #include "support/TempAssets.h"
 
 namespace {
@@ -43,13 +44,6 @@ TEST(CommandLineTest, BadFlagsGiveOneMessageNamingTheFlag) {
     EXPECT_EQ(good.screenshotWidth, 640);
 }
 
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
     test::TempAssets assets;
     assets.Write("project.json", R"({"scenes": ["Drift"]})");
@@ -57,7 +51,7 @@ TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
         "rotation": [10, 20, 30], "children": [{"name": "B", "position": [1, 0, 0]}]}]})");
     assets.Write("scenes/Broken.json", R"({"objects": [{"name": 7}]})");
     assets.Write("data/globals.json",
-                 ReadFile(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
+                 test::FileText(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
     auto run = [&](const std::string& scene, const std::string& dump) {
         app::CommandLine commandLine;
         EXPECT_TRUE(app::ParseCommandLine(
@@ -69,8 +63,8 @@ TEST(CommandLineTest, HeadlessRunsExitWithTwoOnBadScenesAndRepeatExactly) {
     std::string first = assets.Dir() + "/first.json", second = assets.Dir() + "/second.json";
     ASSERT_EQ(run("Drift", first), 0);
     ASSERT_EQ(run("Drift", second), 0);
-    EXPECT_EQ(ReadFile(first), ReadFile(second));
-    EXPECT_NE(ReadFile(first).find("\"path\":\"A/B\""), std::string::npos);
+    EXPECT_EQ(test::FileText(first), test::FileText(second));
+    EXPECT_NE(test::FileText(first).find("\"path\":\"A/B\""), std::string::npos);
     testing::internal::CaptureStderr();
     EXPECT_EQ(run("Missing", first), 2);
     EXPECT_EQ(run(assets.Dir() + "/scenes/Broken.json", first), 2);
@@ -95,7 +89,7 @@ TEST(CommandLineTest, SizeSetsTheScreenOfAHeadlessRunWithoutAScreenshot) {
     assets.Write("scenes/View.json", R"({"objects": [{"name": "Camera", "tag": "MainCamera",
         "components": [{"type": "Camera"}, {"type": "HorizontalFOVFitter"}]}]})");
     assets.Write("data/globals.json",
-                 ReadFile(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
+                 test::FileText(std::string(QT_TEST_ASSETS_DIR) + "/data/globals.json"));
     for (const Case& c : cases) {
         std::vector<std::string> args = {"run",        "--headless",   "--assets",
                                          assets.Dir(), "--data-dir",   assets.Dir() + "/saves",
@@ -105,7 +99,7 @@ TEST(CommandLineTest, SizeSetsTheScreenOfAHeadlessRunWithoutAScreenshot) {
         app::CommandLine commandLine;
         ASSERT_TRUE(app::ParseCommandLine(args, commandLine));
         ASSERT_EQ(app::RunScene(commandLine), 0);
-        nlohmann::json dump = nlohmann::json::parse(ReadFile(assets.Dir() + "/dump.json"));
+        nlohmann::json dump = nlohmann::json::parse(test::FileText(assets.Dir() + "/dump.json"));
         double fieldOfView = 0.0;
         for (const nlohmann::json& object : dump["objects"])
             for (const nlohmann::json& component : object["components"])

@@ -10,16 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/Validate.h"
+#include "support/FileText.h"
 #include "support/TempAssets.h"
 
 namespace {
-
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int Quarterturn(std::vector<std::string> args) {
     app::CommandLine commandLine;
@@ -72,7 +66,7 @@ TEST(DamagedFilesTest, DamagedDefinitionsRefuseToStartAndFailValidation) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(Quarterturn({"validate", "--assets", assets.Dir()}), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "quarterturn: " + c.message + "\n");
-        EXPECT_EQ(ReadFile(saves + "/profile-1.json"), profile);
+        EXPECT_EQ(test::FileText(saves + "/profile-1.json"), profile);
     }
 }
 
@@ -91,7 +85,7 @@ TEST(DamagedFilesTest, HeadlessRunsWithoutADataFolderNeverTouchThePlayersSave) {
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
-    EXPECT_NE(ReadFile(log).find("CustomData: levelNumber = 1"), std::string::npos)
+    EXPECT_NE(test::FileText(log).find("CustomData: levelNumber = 1"), std::string::npos)
         << "the goal saved a profile somewhere";
     EXPECT_FALSE(std::filesystem::exists(home.Dir() + "/quarterturn"));
 }

@@ -16,19 +16,13 @@
 #include "engine/input/InputScript.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/SceneManager.h"
+#include "support/FileText.h"
 #include "support/TempAssets.h"
 #include "toolkit/save/SaveProfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Replace(std::string& text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -45,7 +39,8 @@ std::string ThroughSceneLoader(const fs::path& file) {
     app::CommandLine commandLine;
     commandLine.dataDir = saves.Dir();
     EXPECT_TRUE(app::InstallGameLayers(engine, commandLine, true));
-    engine::Status status = engine.Scenes().LoadSceneText(ReadFile(file), file.stem().string());
+    engine::Status status =
+        engine.Scenes().LoadSceneText(test::FileText(file), file.stem().string());
     if (!status) {
         std::string message = status.Message();
         Replace(message, file.stem().string() + ".json", "{file}");
@@ -113,7 +108,7 @@ TEST(FuzzRegressionsTest, EveryReproducerGivesItsOneLine) {
         std::sort(files.begin(), files.end());
         for (const fs::path& file : files) {
             SCOPED_TRACE(file.string());
-            std::string expected = ReadFile(fs::path(file).replace_extension(".expected"));
+            std::string expected = test::FileText(fs::path(file).replace_extension(".expected"));
             ASSERT_FALSE(expected.empty()) << "each reproducer says what it must give";
             expected.erase(expected.find_last_not_of('\n') + 1);
             EXPECT_EQ(reader(file), expected);

@@ -13,18 +13,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "support/FileText.h"
 #include "support/TempAssets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class MenuFlowTest : public ::testing::Test {
 protected:
@@ -36,7 +30,7 @@ protected:
         app::CommandLine commandLine;
         EXPECT_TRUE(app::ParseCommandLine(args, commandLine));
         EXPECT_EQ(app::RunScene(commandLine), 0) << scene;
-        return nlohmann::json::parse(ReadFile(DumpFile()));
+        return nlohmann::json::parse(test::FileText(DumpFile()));
     }
     std::string Input(const std::string& events) {
         std::string file = (fs::path(scratch.Dir()) / "input.json").string();
@@ -48,12 +42,13 @@ protected:
     }
     std::string DumpFile() { return (fs::path(scratch.Dir()) / "state.json").string(); }
     nlohmann::json Saved() {
-        return nlohmann::json::parse(ReadFile(fs::path(data.Dir()) / "profile-1.json"))["globals"];
+        return nlohmann::json::parse(
+            test::FileText(fs::path(data.Dir()) / "profile-1.json"))["globals"];
     }
     // The recorded analytics events named `name`, their parameters as text.
     std::vector<std::string> Events(const std::string& name) {
         std::vector<std::string> events;
-        std::istringstream lines(ReadFile(fs::path(data.Dir()) / "analytics-events.jsonl"));
+        std::istringstream lines(test::FileText(fs::path(data.Dir()) / "analytics-events.jsonl"));
         for (std::string line; std::getline(lines, line);) {
             auto event = nlohmann::ordered_json::parse(line, nullptr, false);
             if (event.is_object() && event.value("event", "") == name)
@@ -163,7 +158,7 @@ TEST_F(MenuFlowTest, ALevelNumberOfTheWrongKindIsOneErrorAndTheListStillWorks) {
     nlohmann::json state = Run("LevelSelect", {"--frames", "2", "--log", log});
     EXPECT_EQ(OpenBoxes(state), FirstOpen(1));
     EXPECT_EQ(state["globals"]["CharacterName"], "Dog") << "the rest of the profile is read";
-    std::string text = ReadFile(log);
+    std::string text = test::FileText(log);
     EXPECT_NE(text.find("profile-1.json: skipped /globals/LevelNumber"), std::string::npos) << text;
 }
 

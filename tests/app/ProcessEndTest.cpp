@@ -16,18 +16,12 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "support/FileText.h"
 #include "support/TempAssets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every file a run left in `folder`, by name. The analytics events carry the wall clock's time,
 // which two runs never share.
@@ -36,7 +30,7 @@ std::map<std::string, std::string> FilesIn(const fs::path& folder) {
     const std::regex wallClock(R"("time":\d+)");
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         files[entry.path().filename().string()] =
-            std::regex_replace(ReadFile(entry.path()), wallClock, R"("time":T)");
+            std::regex_replace(test::FileText(entry.path()), wallClock, R"("time":T)");
     return files;
 }
 
@@ -85,10 +79,10 @@ TEST(ProcessEndTest, ARunAsItsOwnProcessLeavesWhatTheSameRunLeavesInside) {
     ASSERT_TRUE(saved.contains("profile-1.json.bak"));
     ASSERT_NE(saved.at("analytics-events.jsonl").find("levelCompleted"), std::string::npos);
     EXPECT_EQ(FilesIn(process / "data"), saved);
-    const std::string log = ReadFile(inside / "run.log");
+    const std::string log = test::FileText(inside / "run.log");
     EXPECT_NE(log.find("CustomData: levelNumber = 1"), std::string::npos) << "the goal is logged";
-    EXPECT_EQ(ReadFile(process / "run.log"), log);
-    EXPECT_EQ(ReadFile(process / "state.json"), ReadFile(inside / "state.json"));
+    EXPECT_EQ(test::FileText(process / "run.log"), log);
+    EXPECT_EQ(test::FileText(process / "state.json"), test::FileText(inside / "state.json"));
 }
 
 }  // namespace

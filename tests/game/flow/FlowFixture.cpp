@@ -17,6 +17,7 @@
 #include "sdk/analytics/AnalyticsBackend.h"
 #include "sdk/analytics/AnalyticsOptions.h"
 #include "sdk/analytics/AnalyticsSetup.h"
+#include "support/FileText.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/variables/GlobalVariables.h"
 
@@ -38,13 +39,6 @@ std::vector<std::string> PlayerNames(game::LevelManager& manager) {
 
 namespace fs = std::filesystem;
 namespace {
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 game::ServiceOptions ServicesIn(const std::string& dataDir) {
     game::ServiceOptions options;
@@ -80,7 +74,8 @@ FlowAssets::FlowAssets() {
 }
 
 void FlowAssets::SetBuildList(const std::vector<std::string>& scenes) const {
-    nlohmann::json project = nlohmann::json::parse(ReadText(fs::path(Dir()) / "project.json"));
+    nlohmann::json project =
+        nlohmann::json::parse(test::FileText(fs::path(Dir()) / "project.json"));
     project["scenes"] = scenes;
     temp_.Write("project.json", project.dump(2));
 }
@@ -125,7 +120,7 @@ game::LevelManager* FlowEngine::Level() {
 std::vector<nlohmann::ordered_json> FlowEngine::AnalyticsEvents(const std::string& name) {
     Services().Analytics().WaitIdle();
     std::vector<nlohmann::ordered_json> events;
-    std::istringstream lines(ReadText(Services().Analytics().EventFilePath()));
+    std::istringstream lines(test::FileText(Services().Analytics().EventFilePath()));
     for (std::string line; std::getline(lines, line);) {
         nlohmann::ordered_json event = nlohmann::ordered_json::parse(line, nullptr, false);
         if (event.is_object() && event.value("event", "") == name)
@@ -138,7 +133,7 @@ nlohmann::json FlowEngine::SavedGlobals() const {
     fs::path file = fs::path(dataDir_) / "profile-1.json";
     if (!fs::exists(file))
         return nullptr;
-    return nlohmann::json::parse(ReadText(file)).value("globals", nlohmann::json());
+    return nlohmann::json::parse(test::FileText(file)).value("globals", nlohmann::json());
 }
 
 int FlowEngine::ErrorsContaining(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "game/support/GameTestEngine.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/AnalyticsBackend.h"
+#include "support/FileText.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using sdk::analytics::AnalyticsMode;
 constexpr const char* kBoot = R"({"objects": [
     {"name": "Analytics", "components": [{"type": "AnalyticsInit"}]}]})";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(AnalyticsInitTest, StartsInProductionAndKeepsEventsRecordedBeforeItFinished) {
     test::GameTestEngine engine;
     sdk::analytics::Analytics::RecordEvent(
@@ -36,7 +30,7 @@ TEST(AnalyticsInitTest, StartsInProductionAndKeepsEventsRecordedBeforeItFinished
     engine.RunFrames(5);
     EXPECT_EQ(engine.Log().AllLines(), (std::vector<std::string>{"Environment = production"}));
     engine.Services().Analytics().WaitIdle();
-    std::string queue = ReadFile(engine.Services().Analytics().EventFilePath().string());
+    std::string queue = test::FileText(engine.Services().Analytics().EventFilePath().string());
     EXPECT_NE(queue.find("\"env\":\"production\""), std::string::npos) << queue;
     EXPECT_NE(queue.find("\"levelNumber\":1,\"characterName\":\"James\",\"retryCount\":0"),
               std::string::npos)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/FileText.h"
 #include "toolkit/ToolkitFixture.h"
 #include "toolkit/save/SaveProfiles.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 using toolkit::GlobalValue;
 using toolkit::WriteStep;
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -68,7 +62,7 @@ TEST_F(SaveProfilesTest, ASavedProfileComesBackWithItsSavedGlobalsOnly) {
     Globals().Set("RetryCount", 3);
     ASSERT_TRUE(Profiles().Save());
 
-    nlohmann::json file = nlohmann::json::parse(ReadText(ProfileFile()));
+    nlohmann::json file = nlohmann::json::parse(test::FileText(ProfileFile()));
     EXPECT_EQ(file["format"], toolkit::SaveProfiles::kFormat);
     EXPECT_EQ(file["globals"]["LevelNumber"], 4.0);
     EXPECT_EQ(file["globals"]["CharacterName"], "Dog");
@@ -146,8 +140,8 @@ TEST_F(SaveProfilesTest, SavingKeepsThePreviousProfileAsTheBackup) {
     ASSERT_TRUE(Profiles().Save());
     SetSaved(2, "Grandpa");
     ASSERT_TRUE(Profiles().Save());
-    EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0);
-    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], 2.0);
+    EXPECT_EQ(nlohmann::json::parse(test::FileText(BackupFile()))["globals"]["LevelNumber"], 1.0);
+    EXPECT_EQ(nlohmann::json::parse(test::FileText(ProfileFile()))["globals"]["LevelNumber"], 2.0);
     EXPECT_FALSE(std::filesystem::exists(toolkit::AtomicFile::TemporaryPath(ProfileFile())));
 }
 
@@ -178,7 +172,8 @@ TEST_F(SaveProfilesTest, AProfileWriteThatFailsAtAnyStepLeavesTheOldProfileReada
         LoadAndWait();
         EXPECT_EQ(SavedState(), "LevelNumber=2 CharacterName=Grandpa");
         EXPECT_TRUE(engine.Log().ErrorLines().empty()) << engine.Log().ErrorLines()[0];
-        EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0);
+        EXPECT_EQ(nlohmann::json::parse(test::FileText(BackupFile()))["globals"]["LevelNumber"],
+                  1.0);
         EXPECT_FALSE(std::filesystem::exists(toolkit::AtomicFile::TemporaryPath(ProfileFile())));
     }
 }
@@ -213,7 +208,8 @@ TEST_F(SaveProfilesTest, ABackupThatCannotBeRefreshedNeverCostsTheSave) {
         SetSaved(9, "Dog");
         LoadAndWait();
         EXPECT_EQ(SavedState(), "LevelNumber=3 CharacterName=Grandma");
-        EXPECT_EQ(nlohmann::json::parse(ReadText(BackupFile()))["globals"]["LevelNumber"], 1.0)
+        EXPECT_EQ(nlohmann::json::parse(test::FileText(BackupFile()))["globals"]["LevelNumber"],
+                  1.0)
             << "the older backup is still whole";
     }
 }
@@ -418,11 +414,12 @@ TEST_F(SaveProfilesTest, ASkippedValueIsReplacedByProgressNeverByADefault) {
     EXPECT_EQ(LoadAndWait(), 1);
     EXPECT_EQ(SavedState(), "LevelNumber=0 CharacterName=Dog");
     ASSERT_TRUE(Profiles().Save());
-    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], "five");
+    EXPECT_EQ(nlohmann::json::parse(test::FileText(ProfileFile()))["globals"]["LevelNumber"],
+              "five");
 
     SetSaved(2, "Dog");
     ASSERT_TRUE(Profiles().Save());
-    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["LevelNumber"], 2);
+    EXPECT_EQ(nlohmann::json::parse(test::FileText(ProfileFile()))["globals"]["LevelNumber"], 2);
 }
 
 // A profile written by a newer version, or holding variables the definitions no longer name,
@@ -440,7 +437,7 @@ TEST_F(SaveProfilesTest, ASaveKeepsEveryValueItDoesNotKnow) {
 
     SetSaved(5, "Dog");
     ASSERT_TRUE(Profiles().Save());
-    nlohmann::json saved = nlohmann::json::parse(ReadText(ProfileFile()));
+    nlohmann::json saved = nlohmann::json::parse(test::FileText(ProfileFile()));
     EXPECT_EQ(saved["achievements"], nlohmann::json::parse(R"({"fast": [1, 2]})"));
     nlohmann::json& globals = saved["globals"];
     EXPECT_EQ(globals["LevelNumber"], 5.0);
@@ -453,7 +450,7 @@ TEST_F(SaveProfilesTest, ASaveKeepsEveryValueItDoesNotKnow) {
     WriteText(ProfileFile(), "garbage");
     SetSaved(6, "Dog");
     ASSERT_TRUE(Profiles().Save());
-    EXPECT_EQ(nlohmann::json::parse(ReadText(ProfileFile()))["globals"]["Lives"], 3);
+    EXPECT_EQ(nlohmann::json::parse(test::FileText(ProfileFile()))["globals"]["Lives"], 3);
 }
 
 // Something other than a file where the profile should be is refused at once, never read: a pipe
@@ -499,7 +496,7 @@ TEST_F(SaveProfilesTest, SavingOverADamagedProfileNeverReplacesTheGoodBackup) {
     LoadAndWait();
     SetSaved(6, "Dog");
     ASSERT_TRUE(Profiles().Save());
-    EXPECT_EQ(ReadText(BackupFile()), good);
+    EXPECT_EQ(test::FileText(BackupFile()), good);
     LoadAndWait();
     EXPECT_EQ(SavedState(), "LevelNumber=6 CharacterName=Dog");
 }

@@ -37,6 +37,16 @@ std::string KindProblem(RegularFile::Kind kind) {
     return "cannot be read";
 }
 
+// read(2), tried again when a signal cuts it short: the count read, 0 at the end, -1 on an error
+// (in errno).
+ssize_t ReadSome(int descriptor, char* into, size_t most) {
+    ssize_t count;
+    do
+        count = ::read(descriptor, into, most);
+    while (count < 0 && errno == EINTR);
+    return count;
+}
+
 bool IsMissing(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
@@ -111,34 +121,28 @@ RegularFile::Outcome RegularFile::ReadStart(const std::string& path, size_t most
             // Whether the file ends where its size said, asked with a small read: the string is
             // grown (and zeroed) only for a file that really grew.
             char more[512];
-            ssize_t count = ::read(descriptor, more, std::min(sizeof more, limit - filled));
+            ssize_t count = ReadSome(descriptor, more, std::min(sizeof more, limit - filled));
+            if (count < 0)
+                return refuse("reading failed: " + std::string(std::strerror(errno)));
             if (count == 0)
                 break;
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                return refuse("reading failed: " + std::string(std::strerror(errno)));
-            }
             bytes.append(more, static_cast<size_t>(count));
             filled += static_cast<size_t>(count);
             if (filled < limit)
                 bytes.resize(std::min(limit, filled + (size_t{1} << 16)));
             continue;
         }
-        ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+        ssize_t count = ReadSome(descriptor, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0)
+            return refuse("reading failed: " + std::string(std::strerror(errno)));
         if (count == 0)
             break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return refuse("reading failed: " + std::string(std::strerror(errno)));
-        }
         filled += static_cast<size_t>(count);
     }
     if (most >= kMaxBytes && filled >= kMaxBytes) {
         // Past the limit unless the file ends exactly at it.
         char extra = 0;
-        if (::read(descriptor, &extra, 1) > 0)
+        if (ReadSome(descriptor, &extra, 1) > 0)
             return refuse("larger than " + std::to_string(kMaxBytes >> 20) + " MiB");
     }
     bytes.resize(filled);

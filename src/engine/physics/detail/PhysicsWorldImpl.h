@@ -271,6 +271,15 @@ inline void ShapeBox(const btCollisionObject& object, btVector3& min, btVector3&
 // distance (a thousandth) at which Bullet's casts count a touch.
 constexpr btScalar kApart = 0.01f;
 
+// Whether the shape of `object` lies so far from the box from `min` to `max` (kApart) that the
+// narrow phase cannot find a touch between them.
+inline bool ShapeApartFrom(const btCollisionObject& object, const btVector3& min,
+                           const btVector3& max) {
+    btVector3 shapeMin, shapeMax;
+    ShapeBox(object, shapeMin, shapeMax);
+    return BoxesApart(min, max, shapeMin, shapeMax, kApart);
+}
+
 // Whether two convex shapes overlap (touching is not overlapping). Exact, without the penetration
 // depth that a contact test also works out: the cheap test for triggers and for what a cast
 // starts in.

@@ -152,9 +152,7 @@ bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const
         const btBroadphaseProxy* handle = object->getBroadphaseHandle();
         if (!handle || !TestAabbAgainstAabb2(min, max, handle->m_aabbMin, handle->m_aabbMax))
             continue;
-        btVector3 shapeMin, shapeMax;
-        ShapeBox(*object, shapeMin, shapeMax);
-        if (BoxesApart(min, max, shapeMin, shapeMax, kApart))
+        if (ShapeApartFrom(*object, min, max))
             continue;
         btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback, 0);
@@ -196,9 +194,7 @@ void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
         if (!handle || !Intersect(handle->leaf->volume, bounds) || !filter.Accepts(*proxy))
             continue;
         // Only shapes that overlap give the points below zero distance that count here.
-        btVector3 shapeMin, shapeMax;
-        ShapeBox(*object, shapeMin, shapeMax);
-        if (BoxesApart(min, max, shapeMin, shapeMax, kApart))
+        if (ShapeApartFrom(*object, min, max))
             continue;
         world->contactPairTest(&probe, object, callback);
     }

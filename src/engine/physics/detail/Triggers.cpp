@@ -42,10 +42,9 @@ void Notify(Object& object, void (Component::*hook)(Collider&), const Ref<Collid
 // the shapes without their margins, then the margins, answers it without the penetration depth
 // that a contact test would also work out.
 bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
-    btVector3 aMin, aMax, bMin, bMax;
+    btVector3 aMin, aMax;
     ShapeBox(a, aMin, aMax);
-    ShapeBox(b, bMin, bMax);
-    if (BoxesApart(aMin, aMax, bMin, bMax, kApart))
+    if (ShapeApartFrom(b, aMin, aMax))
         return false;
     auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
     auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());

@@ -49,12 +49,29 @@ bool Same(const nlohmann::json& a, const nlohmann::json& b) {
     return true;
 }
 
+// The document with every list and object inside its root emptied: what an outline holds.
+nlohmann::json Outline(const nlohmann::json& whole) {
+    nlohmann::json outline = whole;
+    if (outline.is_structured())
+        for (nlohmann::json& value : outline)
+            if (value.is_structured())
+                value = nlohmann::json(value.type());
+    return outline;
+}
+
 void CheckQuickReader(const std::string& text) {
     nlohmann::json quick;
-    if (!engine::assets_detail::ReadWellFormedJson(text, quick, engine::JsonFile::kMaxDepth))
+    const bool read =
+        engine::assets_detail::ReadWellFormedJson(text, quick, engine::JsonFile::kMaxDepth);
+    // The outline refuses exactly what the whole read refuses.
+    nlohmann::json outline;
+    if (engine::assets_detail::ReadWellFormedJsonOutline(text, outline,
+                                                         engine::JsonFile::kMaxDepth) != read)
+        std::abort();
+    if (!read)
         return;
     nlohmann::json library;
-    if (!LibraryReads(text, library) || !Same(quick, library))
+    if (!LibraryReads(text, library) || !Same(quick, library) || !Same(outline, Outline(library)))
         std::abort();
 }
 

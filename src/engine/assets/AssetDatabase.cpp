@@ -28,6 +28,34 @@ void ReportTo(std::string* error, const std::string& message) {
     }
 }
 
+// Why `root` (a template file's document or its outline) cannot be the template at
+// `assetPath`, shown as `shown`; empty when it can.
+std::string NotATemplate(const nlohmann::json& root, const std::string& assetPath,
+                         const std::string& shown) {
+    if (!root.is_object())
+        return shown + " /: expected one object entry";
+    // An object entry has no "type"; a data asset has one. Said here, the message lands on the
+    // reference that named the wrong asset rather than on the asset's own key.
+    if (root.contains("type"))
+        return "\"" + assetPath + "\" is a data asset (" + shown + "), not a template";
+    return {};
+}
+
+TemplateRef MakeTemplate(const std::string& assetPath, const std::string& shown,
+                         nlohmann::json root) {
+    auto made = std::make_shared<Template>();
+    made->assetPath = assetPath;
+    made->file = shown;
+    made->root = std::move(root);
+    return made;
+}
+
+// The name of a template's root object, "" when it has none that is a text.
+std::string RootName(const nlohmann::json& root) {
+    auto name = root.find("name");
+    return name != root.end() && name->is_string() ? name->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string assetsDir, const ComponentRegistry& registry)
@@ -159,34 +187,83 @@ TemplateRef AssetDatabase::LoadTemplate(const std::string& assetPath, std::strin
                     [&](std::string& message) { return ReadTemplate(assetPath, message); });
 }
 
-TemplateRef AssetDatabase::ReadTemplate(const std::string& assetPath, std::string& message) const {
+bool AssetDatabase::ReadTemplateText(const std::string& assetPath, const std::string& file,
+                                     const std::string& shown, std::string& text,
+                                     std::string& message) {
+    // Whether the file is there is told by the read itself: one look at the file system less
+    // for every asset.
+    std::string readError;
+    RegularFile::Outcome outcome = RegularFile::Read(file, text, readError);
+    if (outcome == RegularFile::Outcome::Missing) {
+        message = "no template \"" + assetPath + "\" (" + shown + ")";
+    } else if (outcome != RegularFile::Outcome::Read) {
+        message = shown + readError.substr(file.size());
+    }
+    return outcome == RegularFile::Outcome::Read;
+}
+
+TemplateRef AssetDatabase::ReadTemplate(const std::string& assetPath, std::string& message) {
     auto fail = [&](std::string why) {
         message = std::move(why);
         return nullptr;
     };
     std::string file = FilePath(assetPath, ".json");
     std::string shown = DisplayPath(file);
+    std::string text;
+    if (auto checked = checked_.find(assetPath); checked != checked_.end()) {
+        text = std::move(checked->second.text);
+        checked_.erase(checked);
+    } else if (!ReadTemplateText(assetPath, file, shown, text, message)) {
+        return nullptr;
+    }
     nlohmann::json root;
     std::string parseError;
-    // Whether the file is there is told by the read itself: one look at the file system less
-    // for every asset.
-    bool missing = false;
-    if (!JsonFile::Read(file, root, parseError, &missing)) {
-        if (missing)
-            return fail("no template \"" + assetPath + "\" (" + shown + ")");
+    if (!JsonFile::Parse(text, file, root, parseError))
         return fail(shown + parseError.substr(file.size()));
+    if (std::string why = NotATemplate(root, assetPath, shown); !why.empty())
+        return fail(std::move(why));
+    return MakeTemplate(assetPath, shown, std::move(root));
+}
+
+std::optional<std::string> AssetDatabase::CheckTemplate(const std::string& assetPath,
+                                                        std::string* error) {
+    if (auto checked = checked_.find(assetPath); checked != checked_.end())
+        return checked->second.name;
+    if (!templates_.contains(assetPath)) {
+        // Checked the first time it is named; the answer is kept as a load's is, and a failure
+        // or a document the library had to read whole goes where a load would put it.
+        Cached<const Template> read;
+        std::string file = FilePath(assetPath, ".json");
+        std::string shown = DisplayPath(file);
+        std::string text;
+        if (ReadTemplateText(assetPath, file, shown, text, read.error)) {
+            nlohmann::json outline;
+            std::string parseError;
+            bool whole = false;
+            if (!JsonFile::ParseOutline(text, file, outline, parseError, whole)) {
+                read.error = shown + parseError.substr(file.size());
+            } else if (std::string why = NotATemplate(outline, assetPath, shown); !why.empty()) {
+                read.error = std::move(why);
+            } else if (whole) {
+                read.asset = MakeTemplate(assetPath, shown, std::move(outline));
+            } else {
+                CheckedTemplate& kept = checked_[assetPath];
+                kept.text = std::move(text);
+                kept.name = RootName(outline);
+                return kept.name;
+            }
+        }
+        templates_.emplace(assetPath, std::move(read));
     }
-    if (!root.is_object())
-        return fail(shown + " /: expected one object entry");
-    // An object entry has no "type"; a data asset has one. Said here, the message lands on the
-    // reference that named the wrong asset rather than on the asset's own key.
-    if (root.contains("type"))
-        return fail("\"" + assetPath + "\" is a data asset (" + shown + "), not a template");
-    auto loaded = std::make_shared<Template>();
-    loaded->assetPath = assetPath;
-    loaded->file = shown;
-    loaded->root = std::move(root);
-    return loaded;
+    TemplateRef loaded = LoadTemplate(assetPath, error);
+    if (!loaded)
+        return std::nullopt;
+    return RootName(loaded->root);
+}
+
+bool AssetDatabase::TemplateBuilt(const std::string& assetPath) const {
+    auto loaded = templates_.find(assetPath);
+    return loaded != templates_.end() && loaded->second.asset;
 }
 
 std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath,
@@ -214,6 +291,7 @@ std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath
 void AssetDatabase::Clear() {
     data_.clear();
     templates_.clear();
+    checked_.clear();
     files_.clear();
 }
 

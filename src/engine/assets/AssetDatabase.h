@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -45,6 +46,14 @@ public:
 
     // The template at `assetPath` ("templates/box"); null with `error` (or the log) on failure.
     TemplateRef LoadTemplate(const std::string& assetPath, std::string* error = nullptr);
+    // The name of the template's root object ("" when it has no name that is a text), after
+    // checking its file as LoadTemplate would, with the same messages (into `error` when given,
+    // else into the log) and nothing on failure. The document is not built: the text read here
+    // is kept, and the first LoadTemplate builds from it.
+    std::optional<std::string> CheckTemplate(const std::string& assetPath,
+                                             std::string* error = nullptr);
+    // Whether the template's document has been built.
+    bool TemplateBuilt(const std::string& assetPath) const;
 
     // A loader for assets of type T stored in files with `extension` (".wav"). It returns null
     // and fills `error` when the file cannot be used.
@@ -78,7 +87,11 @@ private:
     void ReportWrongType(const std::string& assetPath, std::type_index type) const;
     // Reads one asset from its file; null with `message` saying why.
     std::shared_ptr<DataAsset> ReadData(const std::string& assetPath, std::string& message);
-    TemplateRef ReadTemplate(const std::string& assetPath, std::string& message) const;
+    TemplateRef ReadTemplate(const std::string& assetPath, std::string& message);
+    // The text of the file `file` (shown as `shown`) of the template at `assetPath`; false with
+    // `message` saying why not.
+    static bool ReadTemplateText(const std::string& assetPath, const std::string& file,
+                                 const std::string& shown, std::string& text, std::string& message);
     std::shared_ptr<void> LoadWithLoader(const std::string& assetPath, std::type_index type,
                                          std::string* error);
 
@@ -99,6 +112,13 @@ private:
     const ComponentRegistry& registry_;
     std::map<std::string, Cached<DataAsset>> data_;
     std::map<std::string, Cached<const Template>> templates_;
+    // A template checked but not yet built: its file's text, so that what is built is what was
+    // checked, and its root object's name.
+    struct CheckedTemplate {
+        std::string text;
+        std::string name;
+    };
+    std::map<std::string, CheckedTemplate> checked_;
     struct Loader {
         std::string extension;
         std::function<std::shared_ptr<void>(const std::string&, std::string&)> load;

@@ -139,4 +139,35 @@ nlohmann::json FieldCodec<TemplateRef>::Write(const TemplateRef& value) {
     return value->assetPath;
 }
 
+bool FieldCodec<LazyTemplate>::Read(const nlohmann::json& value, LazyTemplate& out,
+                                    FieldReader& reader) {
+    if (value.is_null()) {
+        out = LazyTemplate();
+        return true;
+    }
+    if (!value.is_string()) {
+        reader.Expected("a template path", value);
+        return false;
+    }
+    if (!reader.Assets()) {
+        reader.Error("templates cannot be loaded here");
+        return false;
+    }
+    std::string error;
+    std::optional<std::string> name =
+        reader.Assets()->CheckTemplate(value.get<std::string>(), &error);
+    if (!name) {
+        reader.Error(error);
+        return false;
+    }
+    out = LazyTemplate(*reader.Assets(), value.get<std::string>(), std::move(*name));
+    return true;
+}
+
+nlohmann::json FieldCodec<LazyTemplate>::Write(const LazyTemplate& value) {
+    if (!value)
+        return nullptr;
+    return value.AssetPath();
+}
+
 }  // namespace engine

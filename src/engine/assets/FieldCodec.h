@@ -17,6 +17,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/FieldCodecFwd.h"
 #include "engine/assets/FieldReader.h"
+#include "engine/assets/LazyTemplate.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -299,6 +300,13 @@ template <>
 struct FieldCodec<TemplateRef> {
     static bool Read(const nlohmann::json& value, TemplateRef& out, FieldReader& reader);
     static nlohmann::json Write(const TemplateRef& value);
+};
+
+// The same paths, for a template checked when read and built when first used.
+template <>
+struct FieldCodec<LazyTemplate> {
+    static bool Read(const nlohmann::json& value, LazyTemplate& out, FieldReader& reader);
+    static nlohmann::json Write(const LazyTemplate& value);
 };
 
 template <class T>

@@ -209,6 +209,23 @@ bool JsonFile::Parse(std::string_view text, const std::string& file, nlohmann::j
     return false;
 }
 
+bool JsonFile::ParseOutline(std::string_view text, const std::string& file, nlohmann::json& out,
+                            std::string& error, bool& whole, int maxDepth) {
+    json outline;
+    bool quick = false;
+    try {
+        quick = assets_detail::ReadWellFormedJsonOutline(text, outline, maxDepth);
+    } catch (const std::exception&) {
+        quick = false;
+    }
+    whole = !quick;
+    if (quick) {
+        out = std::move(outline);
+        return true;
+    }
+    return Parse(text, file, out, error, maxDepth);
+}
+
 bool JsonFile::Read(const std::string& file, nlohmann::json& out, std::string& error,
                     bool* missing) {
     std::string text;

@@ -23,6 +23,13 @@ public:
     static bool Parse(std::string_view text, const std::string& file, nlohmann::json& out,
                       std::string& error, int maxDepth = kMaxDepth);
 
+    // Checks `text` as Parse does and fails with the same message, but builds only its outline:
+    // the root value with every list and object inside it left empty. A text the quick pass
+    // cannot vouch for is read whole by the library, which says what is wrong with it; `whole`
+    // then tells that `out` is the whole document.
+    static bool ParseOutline(std::string_view text, const std::string& file, nlohmann::json& out,
+                             std::string& error, bool& whole, int maxDepth = kMaxDepth);
+
     // Reads `file` (a regular file only, see RegularFile) and parses it. `missing`, when given,
     // tells a file that is not there from one that cannot be used.
     static bool Read(const std::string& file, nlohmann::json& out, std::string& error,

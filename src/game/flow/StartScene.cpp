@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
@@ -47,9 +46,9 @@ void StartScene::Start() {
     startTime_ = engine::Time::Now();
     engine::Log::Info("StartScene : Start()");
     characterDict.clear();
-    for (const engine::TemplateRef& character : characters)
+    for (const engine::LazyTemplate& character : characters)
         if (character)
-            characterDict[character->root.value("name", std::string())] = character;
+            characterDict[character.Name()] = character;
     toolkit::SaveProfiles& profiles = toolkit::SaveProfiles::Require();
     int32_t profile = profiles.CurrentProfile();
     engine::Log::Info("profile = " + std::to_string(profile));
@@ -74,7 +73,15 @@ void StartScene::OnComplete() {
                         std::to_string(characters.size()) + " characters");
         return;
     }
-    globals.Set(kPlayer, toolkit::GlobalValue(character->second));
+    // The file was read and checked when the boot scene loaded; only a cache cleared since can
+    // keep the model from being built now.
+    std::string error;
+    engine::TemplateRef model = character->second.Load(&error);
+    if (!model) {
+        OpenLevelSelect(error);
+        return;
+    }
+    globals.Set(kPlayer, toolkit::GlobalValue(std::move(model)));
     // A scene asked for at launch takes the place of the next level. When it cannot be loaded
     // (logged, and reported by a headless launcher) the boot goes on as usual.
     if (LaunchRequest* request = LaunchRequest::Find(); request && !request->Opened()) {

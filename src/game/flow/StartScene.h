@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/TemplateRef.h"
+#include "engine/assets/LazyTemplate.h"
 #include "engine/scene/Component.h"
 
 namespace game {
@@ -28,10 +28,12 @@ public:
     // The least time the title stays up from the boot's start, seconds of game time.
     static constexpr double kTitleSeconds = 1.2;
 
-    // One model template per playable character, named by its root object; authored.
-    std::vector<engine::TemplateRef> characters;
-    // The templates of `characters` by name; built at start (a later name replaces an earlier).
-    std::map<std::string, engine::TemplateRef> characterDict;
+    // One model template per playable character, named by its root object; authored. Each file
+    // is checked when the boot scene loads, but only the chosen character's is built.
+    std::vector<engine::LazyTemplate> characters;
+    // The templates of `characters` by name; filled at start (a later name replaces an
+    // earlier).
+    std::map<std::string, engine::LazyTemplate> characterDict;
     // The level catalogue; authored.
     std::shared_ptr<ScenesData> scenesData;
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/assets/TypeBuilder.h"
 #include "engine/runtime/SceneManager.h"
 #include "support/TempAssets.h"
@@ -42,6 +44,7 @@ public:
     std::vector<engine::Ref<engine::Object>> targets;
     engine::Ref<Spinner> other;
     engine::TemplateRef prefab;
+    std::vector<engine::LazyTemplate> models;
     std::shared_ptr<Catalogue> catalogue;
 };
 
@@ -72,6 +75,7 @@ protected:
             .Field("targets", &Spinner::targets)
             .Field("other", &Spinner::other)
             .Field("prefab", &Spinner::prefab)
+            .Field("models", &Spinner::models)
             .Field("catalogue", &Spinner::catalogue);
         engine->Registry().AddAsset<Catalogue>("Catalogue").Field("levels", &Catalogue::levels);
     }
@@ -520,6 +524,91 @@ TEST_F(SceneLoadTest, EveryKindOfAssetIsReadOnceAndAFailureIsSaidToEveryCaller) 
         database.Clear();
         EXPECT_EQ(kind.load(database, "x/good", nullptr), nullptr);
         EXPECT_NE(kind.load(database, "x/bad", nullptr), nullptr);
+    }
+}
+
+TEST_F(SceneLoadTest, ATemplateCheckedBeforeItIsBuiltSaysWhatALoadWouldSay) {
+    struct Case {
+        const char* what;
+        const char* text;  // null: no file
+        const char* name;
+        // Empty: the file is a template.
+        std::string error;
+    };
+    const Case cases[] = {
+        {"named", R"({"name": "Box", "components": [{"type": "Spinner", "speed": 2}]})", "Box", ""},
+        {"a later name wins, a child's does not count",
+         R"({"name": "A", "children": [{"name": "Inner"}], "name": "B"})", "B", ""},
+        {"no name", R"({"children": [{"name": "Inner"}]})", "", ""},
+        {"a name that is not a text", R"({"name": 5})", "", ""},
+        {"no file", nullptr, "", R"(no template "x/t" (assets/x/t.json))"},
+        {"malformed", R"({"name": "A",, })", "",
+         "assets/x/t.json: malformed JSON at line 1, column 14: syntax error while parsing object "
+         "key - unexpected ','; expected string literal"},
+        {"malformed deep inside", R"({"name": "A", "children": [{"name": "\x"}]})", "",
+         R"(assets/x/t.json: malformed JSON at line 1, column 39: syntax error while parsing value - invalid string: forbidden character after backslash; last read: '"\x')"},
+        {"a data asset", R"({"type": "Catalogue", "levels": []})", "",
+         R"("x/t" is a data asset (assets/x/t.json), not a template)"},
+        {"not an object", R"(["A"])", "", "assets/x/t.json /: expected one object entry"},
+    };
+    engine::AssetDatabase& database = engine->Engine().Assets();
+    const std::string field = "assets/scenes/Bad.json /objects/0/components/0/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database.Clear();
+        engine->Log().Clear();
+        if (c.text) {
+            assets.Write("x/t.json", c.text);
+        } else {
+            std::filesystem::remove(assets.Dir() + "/x/t.json");
+        }
+        std::string error;
+        std::optional<std::string> name = database.CheckTemplate("x/t", &error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(name);
+            EXPECT_EQ(error, c.error);
+            // The failure is kept for a load, and it is what a load of its own says.
+            std::string loadError;
+            EXPECT_EQ(database.LoadTemplate("x/t", &loadError), nullptr);
+            EXPECT_EQ(loadError, c.error);
+            database.Clear();
+            EXPECT_EQ(database.LoadTemplate("x/t", &loadError), nullptr);
+            EXPECT_EQ(loadError, c.error);
+            // In a scene it lands where a template field's failure lands.
+            database.Clear();
+            EXPECT_EQ(LoadFile("Bad", R"({"objects": [{"components": [{"type": "Spinner",
+                                          "models": ["templates/crate", "x/t"]}]}]})")
+                          .Message(),
+                      field + "models/1: " + c.error);
+            EXPECT_EQ(LoadFile("Bad", R"({"objects": [{"components": [{"type": "Spinner",
+                                          "prefab": "x/t"}]}]})")
+                          .Message(),
+                      field + "prefab: " + c.error);
+            EXPECT_TRUE(engine->Log().ErrorLines().empty()) << "said to the callers who asked";
+            continue;
+        }
+        ASSERT_TRUE(name) << error;
+        EXPECT_EQ(*name, c.name);
+        EXPECT_FALSE(database.TemplateBuilt("x/t"));
+        ASSERT_TRUE(LoadFile("Level1", R"({"objects": [{"name": "S", "components": [
+            {"type": "Spinner", "models": ["x/t", null]}]}]})"));
+        Spinner* spinner = engine->World().Find("S")->GetComponent<Spinner>();
+        ASSERT_EQ(spinner->models.size(), 2u);
+        EXPECT_EQ(spinner->models[0].Name(), c.name);
+        EXPECT_FALSE(spinner->models[1]);
+        EXPECT_FALSE(database.TemplateBuilt("x/t")) << "a scene naming it does not build it";
+
+        // Built from the text that was checked, once, and shared with every other load.
+        assets.Write("x/t.json", R"({"name": "Changed since"})");
+        engine::TemplateRef built = spinner->models[0].Load();
+        ASSERT_NE(built, nullptr);
+        EXPECT_TRUE(database.TemplateBuilt("x/t"));
+        EXPECT_EQ(built->root, nlohmann::json::parse(c.text));
+        EXPECT_EQ(built->file, "assets/x/t.json");
+        EXPECT_EQ(database.LoadTemplate("x/t"), built);
+        EXPECT_EQ(database.CheckTemplate("x/t"), std::optional<std::string>(c.name));
+        EXPECT_EQ(spinner->models[1].Load(), nullptr);
+        EXPECT_TRUE(engine->Log().ErrorLines().empty());
     }
 }
 

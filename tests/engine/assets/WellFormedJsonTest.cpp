@@ -39,6 +39,27 @@ using nlohmann::json;
     return ::testing::AssertionSuccess();
 }
 
+// The document with every list and object inside its root emptied: what an outline holds.
+json Outline(const json& whole) {
+    json outline = whole;
+    if (outline.is_structured())
+        for (json& value : outline)
+            if (value.is_structured())
+                value = json(value.type());
+    return outline;
+}
+
+// Both reads of `text`, whole and in outline, against the library's document of it.
+void ExpectReadsAsTheLibrary(const std::string& text, int maxDepth) {
+    const json library = json::parse(text);
+    json got;
+    ASSERT_TRUE(engine::assets_detail::ReadWellFormedJson(text, got, maxDepth));
+    EXPECT_TRUE(SameDocument(got, library));
+    json outline;
+    ASSERT_TRUE(engine::assets_detail::ReadWellFormedJsonOutline(text, outline, maxDepth));
+    EXPECT_TRUE(SameDocument(outline, Outline(library)));
+}
+
 TEST(WellFormedJsonTest, ReadsWhatTheLibraryReadsIntoTheSameValues) {
     const std::vector<std::string> texts = {
         // Numbers: each kind the library gives, and where one kind ends.
@@ -60,12 +81,16 @@ TEST(WellFormedJsonTest, ReadsWhatTheLibraryReadsIntoTheSameValues) {
         "null",
         "\"alone\"",
         "-12.5e-1",
+        // What an outline keeps: the root's own members, a repeated one's later value, the
+        // root's lists and objects empty whatever they held, texts inside them unbuilt.
+        R"({"name": "A", "children": [{"name": "Inner", "children": []}], "name": "B"})",
+        R"({"name": {"first": "A"}, "tag": "t", "name": ["x", "\u00e9\ud83d\ude00"], "n": 1})",
+        "[\"caf\xc3\xa9\", [\"\\n\\u20AC\xe2\x82\xac\", 1e-3],"
+        " {\"\xc3\xa9\": {\"a\": 18446744073709551616}}, null]",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        json got;
-        ASSERT_TRUE(engine::assets_detail::ReadWellFormedJson(text, got, 64));
-        EXPECT_TRUE(SameDocument(got, json::parse(text)));
+        ExpectReadsAsTheLibrary(text, 64);
     }
 }
 
@@ -132,10 +157,14 @@ TEST(WellFormedJsonTest, RefusesEveryTextTheLibraryRefusesOrThatNestsTooDeep) {
         SCOPED_TRACE(text);
         json got;
         EXPECT_FALSE(engine::assets_detail::ReadWellFormedJson(text, got, 4));
+        // An outline checks the whole text all the same, deep inside lists it does not build.
+        json outline;
+        EXPECT_FALSE(engine::assets_detail::ReadWellFormedJsonOutline(text, outline, 4));
+        const std::string inside = "{\"a\": [0, " + text + "]}";
+        EXPECT_FALSE(engine::assets_detail::ReadWellFormedJsonOutline(inside, outline, 6));
     }
     // At the limit it reads.
-    json got;
-    EXPECT_TRUE(engine::assets_detail::ReadWellFormedJson("[[[[]]]]", got, 4));
+    ExpectReadsAsTheLibrary("[[[[]]]]", 4);
 }
 
 // Every file the game ships is read the quick way, into what the library reads from it.
@@ -149,10 +178,7 @@ TEST(WellFormedJsonTest, EveryShippedFileIsReadTheQuickWay) {
         ASSERT_EQ(engine::RegularFile::Read(entry.path().string(), text, error),
                   engine::RegularFile::Outcome::Read)
             << error;
-        json got;
-        ASSERT_TRUE(
-            engine::assets_detail::ReadWellFormedJson(text, got, engine::JsonFile::kMaxDepth));
-        EXPECT_TRUE(SameDocument(got, json::parse(text)));
+        ExpectReadsAsTheLibrary(text, engine::JsonFile::kMaxDepth);
         ++files;
     }
     EXPECT_GT(files, 0) << "no shipped files found under " << QT_TEST_ASSETS_DIR;

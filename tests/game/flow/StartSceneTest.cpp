@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/SceneManager.h"
@@ -101,6 +102,48 @@ TEST(StartSceneTest, BootDressesTheSavedCharacterAndOpensTheLevelAfterTheSavedOn
         expected.push_back("LoadLevel : " + std::to_string(c.next));
         EXPECT_EQ(engine.Log().AllLines(), expected);
         EXPECT_EQ(ChosenModel(), c.model);
+        // Every character's file was checked as the boot scene loaded; only the chosen one is
+        // built.
+        for (const std::string& name : kAllCharacters)
+            EXPECT_EQ(engine.Engine().Assets().TemplateBuilt("templates/characters/" + name),
+                      name == c.model)
+                << name;
+    }
+}
+
+TEST(StartSceneTest, ACharacterFileThatCannotBeUsedFailsTheBootSceneNamingTheFileAndPlace) {
+    struct Case {
+        const char* what;
+        const char* file;  // written over templates/characters/Grandma.json; null: left alone
+        std::vector<std::string> characters;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no such file",
+         nullptr,
+         {"James", "Nobody"},
+         "/objects/0/components/0/characters/1: no template \"templates/characters/Nobody\" "
+         "(assets/templates/characters/Nobody.json)"},
+        {"malformed", "{\"name\": \"Grandma\",\n \"children\": [{\"name\": \"Hat\" \"x\"}]}",
+         kAllCharacters,
+         "/objects/0/components/0/characters/2: assets/templates/characters/Grandma.json: "
+         "malformed JSON at line 2, column 32: syntax error while parsing object - unexpected "
+         "string literal; expected '}'"},
+        {"a data asset", R"({"type": "ScenesData"})", kAllCharacters,
+         "/objects/0/components/0/characters/2: \"templates/characters/Grandma\" is a data asset "
+         "(assets/templates/characters/Grandma.json), not a template"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BootAssets boot({1});
+        if (c.file)
+            boot.assets.Write("templates/characters/Grandma.json", c.file);
+        test::TempAssets data;
+        test::FlowEngine engine(data.Dir(), boot.assets.Dir());
+        engine::Status status = engine.LoadScene(BootScene(c.characters), "Boot");
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.Message(), "Boot.json " + c.error);
+        EXPECT_EQ(engine.Log().AllLines(), std::vector<std::string>{}) << "the boot never began";
     }
 }
 

@@ -12,15 +12,25 @@ namespace {
 
 using json = nlohmann::json;
 
-// Reads one text from the byte after its opening quote; every early return is a refusal.
+// One byte onto a text being kept; nothing for a text only checked.
+template <bool kKeep>
+void Append(std::string& out, char c) {
+    if constexpr (kKeep)
+        out += c;
+}
+
+// Reads one text; every early return is a refusal. In an outline only the root is built: lists
+// and objects inside it are read for their form alone and left empty.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    Reader(std::string_view text, bool outline)
+        : p_(text.data()), end_(text.data() + text.size()), outline_(outline) {}
 
     bool Read(json& root, int maxDepth);
 
 private:
-    // One open list or object: the values of a list are appended, an object's members placed.
+    // One open list or object: the values of a list are appended, an object's members placed;
+    // null when its values are only checked.
     struct Open {
         json* container;
         bool isObject;
@@ -43,17 +53,24 @@ private:
         p_ += word.size();
         return true;
     }
-    // The slot of the member named next in `object`, after its key and colon; null to refuse.
-    json* Member(json& object);
-    bool Scalar(json& slot);
+    // The next member's key and colon in `object` (null: an object only checked); `slot` is
+    // where its value goes, null when it is only checked.
+    bool Member(json* object, json*& slot);
+    // The value into `slot`, or only checked when `slot` is null.
+    bool Scalar(json* slot);
+    // A text from the byte after its opening quote, appended to `out` when kKeep.
+    template <bool kKeep>
     bool String(std::string& out);
+    template <bool kKeep>
     bool Escape(std::string& out);
     bool Hex4(unsigned& out);
+    template <bool kKeep>
     bool Utf8(std::string& out);
     bool Number(json& slot);
 
     const char* p_;
     const char* end_;
+    const bool outline_;
 };
 
 bool Reader::Read(json& root, int maxDepth) {
@@ -61,7 +78,7 @@ bool Reader::Read(json& root, int maxDepth) {
     open.reserve(16);
     json* slot = &root;
     for (;;) {
-        // A value goes into `slot`.
+        // A value goes into `slot` (or is only checked, when it is null).
         SkipSpace();
         if (p_ == end_)
             return false;
@@ -70,23 +87,27 @@ bool Reader::Read(json& root, int maxDepth) {
                 return false;
             const bool isObject = *p_ == '{';
             ++p_;
-            *slot = isObject ? json(json::value_t::object) : json(json::value_t::array);
+            if (slot)
+                *slot = isObject ? json(json::value_t::object) : json(json::value_t::array);
+            // An outline fills the root only.
+            json* container = outline_ && !open.empty() ? nullptr : slot;
             SkipSpace();
             if (!Next(isObject ? '}' : ']')) {
-                open.push_back({slot, isObject});
+                open.push_back({container, isObject});
                 if (isObject) {
-                    slot = Member(*slot);
-                    if (!slot)
+                    if (!Member(container, slot))
                         return false;
-                } else {
-                    auto& elements = slot->get_ref<json::array_t&>();
+                } else if (container) {
+                    auto& elements = container->get_ref<json::array_t&>();
                     // Most lists are vectors and colours: one allocation for them.
                     elements.reserve(4);
                     slot = &elements.emplace_back();
+                } else {
+                    slot = nullptr;
                 }
                 continue;
             }
-        } else if (!Scalar(*slot)) {
+        } else if (!Scalar(slot)) {
             return false;
         }
         // The value is complete: go on in the innermost open container, closing those that end.
@@ -99,11 +120,12 @@ bool Reader::Read(json& root, int maxDepth) {
             const Open& innermost = open.back();
             if (Next(',')) {
                 if (innermost.isObject) {
-                    slot = Member(*innermost.container);
-                    if (!slot)
+                    if (!Member(innermost.container, slot))
                         return false;
-                } else {
+                } else if (innermost.container) {
                     slot = &innermost.container->get_ref<json::array_t&>().emplace_back();
+                } else {
+                    slot = nullptr;
                 }
                 break;
             }
@@ -114,52 +136,67 @@ bool Reader::Read(json& root, int maxDepth) {
     }
 }
 
-json* Reader::Member(json& object) {
+bool Reader::Member(json* object, json*& slot) {
     SkipSpace();
     std::string key;
-    if (!Next('"') || !String(key))
-        return nullptr;
+    if (!Next('"') || !(object ? String<true>(key) : String<false>(key)))
+        return false;
     SkipSpace();
     if (!Next(':'))
-        return nullptr;
-    auto& members = object.get_ref<json::object_t&>();
+        return false;
+    if (!object) {
+        slot = nullptr;
+        return true;
+    }
+    auto& members = object->get_ref<json::object_t&>();
     // A repeated key keeps its place and takes the later value.
-    json& slot = members.try_emplace(members.end(), std::move(key))->second;
-    slot = nullptr;
-    return &slot;
+    slot = &members.try_emplace(members.end(), std::move(key))->second;
+    *slot = nullptr;
+    return true;
 }
 
-bool Reader::Scalar(json& slot) {
+bool Reader::Scalar(json* slot) {
     switch (*p_) {
         case '"': {
             ++p_;
             std::string text;
-            if (!String(text))
+            if (!slot)
+                return String<false>(text);
+            if (!String<true>(text))
                 return false;
-            slot = std::move(text);
+            *slot = std::move(text);
             return true;
         }
         case 't':
-            slot = true;
+            if (slot)
+                *slot = true;
             return Word("true");
         case 'f':
-            slot = false;
+            if (slot)
+                *slot = false;
             return Word("false");
         case 'n':
-            slot = nullptr;
+            if (slot)
+                *slot = nullptr;
             return Word("null");
-        default:
-            return Number(slot);
+        default: {
+            // A number only checked is still read whole: whether it is refused depends on its
+            // value. Numbers need no allocation.
+            json checked;
+            return Number(slot ? *slot : checked);
+        }
     }
 }
 
+template <bool kKeep>
 bool Reader::String(std::string& out) {
     // Most texts have no escapes and no bytes outside ASCII: taken in one piece.
     const char* start = p_;
     while (p_ != end_) {
         auto c = static_cast<unsigned char>(*p_);
         if (c == '"') {
-            out.assign(start, p_);
+            if constexpr (kKeep)
+                out.assign(start, p_);
             ++p_;
             return true;
         }
@@ -167,7 +204,8 @@ bool Reader::String(std::string& out) {
             break;
         ++p_;
     }
-    out.assign(start, p_);
+    if constexpr (kKeep)
+        out.assign(start, p_);
     while (p_ != end_) {
         auto c = static_cast<unsigned char>(*p_);
         if (c == '"') {
@@ -178,13 +216,14 @@ bool Reader::String(std::string& out) {
             return false;
         if (c == '\\') {
             ++p_;
-            if (!Escape(out))
+            if (!Escape<kKeep>(out))
                 return false;
         } else if (c >= 0x80) {
-            if (!Utf8(out))
+            if (!Utf8<kKeep>(out))
                 return false;
         } else {
-            out += static_cast<char>(c);
+            if constexpr (kKeep)
+                out += static_cast<char>(c);
             ++p_;
         }
     }
@@ -212,6 +251,7 @@ bool Reader::Hex4(unsigned& out) {
     return true;
 }
 
+template <bool kKeep>
 bool Reader::Escape(std::string& out) {
     if (p_ == end_)
         return false;
@@ -220,22 +260,22 @@ bool Reader::Escape(std::string& out) {
         case '"':
         case '\\':
         case '/':
-            out += c;
+            Append<kKeep>(out, c);
             return true;
         case 'b':
-            out += '\b';
+            Append<kKeep>(out, '\b');
             return true;
         case 'f':
-            out += '\f';
+            Append<kKeep>(out, '\f');
             return true;
         case 'n':
-            out += '\n';
+            Append<kKeep>(out, '\n');
             return true;
         case 'r':
-            out += '\r';
+            Append<kKeep>(out, '\r');
             return true;
         case 't':
-            out += '\t';
+            Append<kKeep>(out, '\t');
             return true;
         case 'u':
             break;
@@ -254,23 +294,24 @@ bool Reader::Escape(std::string& out) {
         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
     }
     if (code < 0x80) {
-        out += static_cast<char>(code);
+        Append<kKeep>(out, static_cast<char>(code));
     } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        Append<kKeep>(out, static_cast<char>(0xC0 | (code >> 6)));
+        Append<kKeep>(out, static_cast<char>(0x80 | (code & 0x3F)));
     } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        Append<kKeep>(out, static_cast<char>(0xE0 | (code >> 12)));
+        Append<kKeep>(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        Append<kKeep>(out, static_cast<char>(0x80 | (code & 0x3F)));
     } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        Append<kKeep>(out, static_cast<char>(0xF0 | (code >> 18)));
+        Append<kKeep>(out, static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        Append<kKeep>(out, static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        Append<kKeep>(out, static_cast<char>(0x80 | (code & 0x3F)));
     }
     return true;
 }
 
+template <bool kKeep>
 bool Reader::Utf8(std::string& out) {
     // Well-formed sequences only (RFC 3629): no overlong forms, no surrogates, nothing past
     // U+10FFFF.
@@ -301,7 +342,8 @@ bool Reader::Utf8(std::string& out) {
         if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF))
             return false;
     }
-    out.append(p_, static_cast<size_t>(follow + 1));
+    if constexpr (kKeep)
+        out.append(p_, static_cast<size_t>(follow + 1));
     p_ += follow + 1;
     return true;
 }
@@ -408,7 +450,11 @@ bool Reader::Number(json& slot) {
 }  // namespace
 
 bool ReadWellFormedJson(std::string_view text, nlohmann::json& out, int maxDepth) {
-    return Reader(text).Read(out, maxDepth);
+    return Reader(text, false).Read(out, maxDepth);
+}
+
+bool ReadWellFormedJsonOutline(std::string_view text, nlohmann::json& out, int maxDepth) {
+    return Reader(text, true).Read(out, maxDepth);
 }
 
 }  // namespace engine::assets_detail

@@ -16,4 +16,10 @@ namespace engine::assets_detail {
 // would read only costs time.
 bool ReadWellFormedJson(std::string_view text, nlohmann::json& out, int maxDepth);
 
+// The same check of the whole text, refusing exactly what ReadWellFormedJson refuses, but only
+// the document's outline is built: the root value as ReadWellFormedJson would build it, except
+// that every list and object inside it is left empty. For a look at a file's top-level keys (a
+// template's name) at a fraction of the cost of its whole document.
+bool ReadWellFormedJsonOutline(std::string_view text, nlohmann::json& out, int maxDepth);
+
 }  // namespace engine::assets_detail

@@ -1,6 +1,7 @@
 // A headless run as its own process, whose engine ends with it and leaves its assets to the exit,
 // leaves exactly what the same run leaves inside a test, whose engine frees everything: the
-// profile and its backup, the analytics queue, the log line by line, the state dump.
+// profile and its backup, the analytics queue, the log line by line, the state dump; and one
+// without a data folder leaves nothing at all.
 
 #include <cstdio>
 #include <filesystem>
@@ -52,8 +53,8 @@ std::vector<std::string> RunArguments(const fs::path& folder) {
             (folder / "state.json").string()};
 }
 
-int RunGame(const std::vector<std::string>& arguments) {
-    std::string command = QT_GAME_BINARY;
+int RunGame(const std::vector<std::string>& arguments, const std::string& environment = {}) {
+    std::string command = environment + " " + QT_GAME_BINARY;
     for (const std::string& argument : arguments)
         command += " '" + argument + "'";
     int status = std::system((command + " >/dev/null 2>&1").c_str());
@@ -83,6 +84,39 @@ TEST(ProcessEndTest, ARunAsItsOwnProcessLeavesWhatTheSameRunLeavesInside) {
     EXPECT_NE(log.find("CustomData: levelNumber = 1"), std::string::npos) << "the goal is logged";
     EXPECT_EQ(test::FileText(process / "run.log"), log);
     EXPECT_EQ(test::FileText(process / "state.json"), test::FileText(inside / "state.json"));
+}
+
+// Without --data-dir a run plays on a folder of its own under the system's temporary folder,
+// never the player's, and takes it away at its exit: with nothing written (one frame) and with
+// a profile saved and an event queued (a level played to its goal).
+TEST(ProcessEndTest, ARunWithoutADataFolderLeavesNothingInTheTemporaryFolder) {
+    test::TempAssets scratch;
+    const fs::path temporary = fs::path(scratch.Dir()) / "tmp";
+    const fs::path home = fs::path(scratch.Dir()) / "home";
+    fs::create_directories(temporary);
+    fs::create_directories(home);
+    const std::string environment = "TMPDIR='" + temporary.string() + "' HOME='" + home.string() +
+                                    "' XDG_DATA_HOME='" + home.string() + "'";
+    const std::string log = (fs::path(scratch.Dir()) / "run.log").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"one frame", {"run", "--headless", "--scene", "Level1", "--frames", "1"}},
+        {"to the goal",
+         {"run", "--headless", "--scene", "Level1", "--input",
+          std::string(QT_TEST_ASSETS_DIR) + "/solutions/Level1.json", "--seconds", "6", "--log",
+          log}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunGame(c.arguments, environment), 0);
+        EXPECT_TRUE(fs::is_empty(temporary));
+        EXPECT_TRUE(fs::is_empty(home)) << "the player's own folder is never touched";
+    }
+    // The run to the goal did reach it, saving and queueing its event: it is its folder that went.
+    EXPECT_NE(test::FileText(log).find("CustomData: levelNumber = 1"), std::string::npos);
 }
 
 }  // namespace

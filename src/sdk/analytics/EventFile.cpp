@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +67,7 @@ void EventFile::Close() {
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
+    open_ = false;
 }
 
 void EventFile::ReportOnce(std::string message) {
@@ -76,7 +79,7 @@ void EventFile::ReportOnce(std::string message) {
 }
 
 bool EventFile::Open() {
-    if (file_)
+    if (open_)
         return true;
     std::error_code error;
     std::filesystem::path folder = path_.parent_path();
@@ -87,24 +90,53 @@ bool EventFile::Open() {
             return false;
         }
     }
-    if (!RepairAndScan())
+    bool found = false;
+    if (!RepairAndScan(found))
         return false;
-    file_ = std::fopen(path_.c_str(), "ab");
-    if (!file_) {
-        ReportOnce(path_.string() + ": cannot open for appending: " + std::strerror(errno));
-        return false;
+    if (found) {
+        file_ = std::fopen(path_.c_str(), "ab");
+        if (!file_) {
+            ReportOnce(path_.string() + ": cannot open for appending: " + std::strerror(errno));
+            return false;
+        }
     }
+    open_ = true;
     lastReport_.clear();
     return true;
 }
 
-bool EventFile::RepairAndScan() {
+bool EventFile::Create() {
+    // Only a file of this queue's own making is taken as empty: one that another writer made
+    // since Open is read like any queue found there, so its lines and sequence are kept.
+    int descriptor =
+        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno == EEXIST) {
+        Close();
+        if (!Open())
+            return false;
+        if (file_)
+            return true;
+        errno = ENOENT;
+    }
+    if (descriptor >= 0) {
+        file_ = ::fdopen(descriptor, "ab");
+        if (file_)
+            return true;
+        ::close(descriptor);
+    }
+    ReportOnce(path_.string() + ": cannot create: " + std::strerror(errno));
+    return false;
+}
+
+bool EventFile::RepairAndScan(bool& found) {
     sizeBytes_ = 0;
     lastSequence_ = 0;
+    found = false;
     std::error_code error;
     std::filesystem::file_status status = std::filesystem::status(path_, error);
     if (status.type() == std::filesystem::file_type::not_found)
         return true;
+    found = true;
     if (error || status.type() != std::filesystem::file_type::regular) {
         ReportOnce(path_.string() + ": not a regular file; events cannot be queued");
         return false;
@@ -175,7 +207,7 @@ bool EventFile::Append(std::string_view line) {
                    " bytes was dropped: the queue keeps at most " + std::to_string(keepBytes));
         return false;
     }
-    if (!Open())
+    if (!Open() || (!file_ && !Create()))
         return false;
     bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
                    std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
@@ -193,6 +225,7 @@ bool EventFile::Append(std::string_view line) {
             return true;  // the line is written; the next append tries again
         }
         file_ = std::fopen(path_.c_str(), "ab");
+        open_ = file_ != nullptr;
         if (!file_)
             ReportOnce(path_.string() + ": cannot reopen after trimming");
     }

@@ -36,15 +36,16 @@ public:
     // Closes the file.
     ~EventFile();
 
-    // Creates the folder, repairs and scans an existing file, and opens it for appending. Returns
-    // false (after reporting why) when the file cannot be used; later calls try again.
+    // Creates the folder, repairs and scans an existing file, and opens it for appending. A queue
+    // with no file yet gets one from its first Append: a run that records nothing leaves nothing.
+    // Returns false (after reporting why) when the file cannot be used; later calls try again.
     bool Open();
 
     // True after a successful Open() until a write fails.
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return open_; }
 
-    // Appends `line` (one JSON object, without a newline) and flushes it, opening the file first
-    // when needed. Returns false when the line was not written (reported).
+    // Appends `line` (one JSON object, without a newline) and flushes it, opening (or creating)
+    // the file first when needed. Returns false when the line was not written (reported).
     bool Append(std::string_view line);
 
     // The highest "seq" among the lines found by the last Open(); 0 when there were none.
@@ -57,7 +58,10 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    bool RepairAndScan();
+    // Sets `found` to whether there is a file to repair and scan.
+    bool RepairAndScan(bool& found);
+    // Makes the file the first line goes into.
+    bool Create();
     bool Trim(std::size_t keepBytes);
     void Close();
     void ReportOnce(std::string message);
@@ -65,7 +69,8 @@ private:
     std::filesystem::path path_;
     std::size_t capBytes_;
     Report report_;
-    std::FILE* file_ = nullptr;
+    bool open_ = false;          // scanned and ready to append
+    std::FILE* file_ = nullptr;  // null while open with no file yet
     std::size_t sizeBytes_ = 0;
     std::int64_t lastSequence_ = 0;
     std::string lastReport_;  // the same failure is not reported again on every event

@@ -67,6 +67,32 @@ TEST_F(EventFileTest, AppendsOneFlushedLinePerEventIntoANewFolder) {
     EXPECT_THAT(reports_, IsEmpty());
 }
 
+TEST_F(EventFileTest, AQueueThatRecordsNothingLeavesNoFileAndItsFirstLineMakesIt) {
+    EventFile file = MakeFile();
+    EXPECT_TRUE(file.Open());
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(std::filesystem::is_directory(path_.parent_path()));
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    EXPECT_EQ(file.LastSequence(), 0);
+    EXPECT_TRUE(file.Append(EventLine(1)));
+    EXPECT_EQ(ReadAll(path_), EventLine(1) + "\n");
+    EXPECT_EQ(file.SizeBytes(), EventLine(1).size() + 1);
+    EXPECT_THAT(reports_, IsEmpty());
+}
+
+TEST_F(EventFileTest, AFileAnotherWriterMadeBeforeTheFirstLineIsKeptAndRepaired) {
+    EventFile file = MakeFile();
+    ASSERT_TRUE(file.Open());
+    // Another game on the same data folder queued its events meanwhile, the last one cut short.
+    WriteAll(path_, EventLine(4) + "\n" + EventLine(5) + "\n{\"seq\":6");
+    EXPECT_TRUE(file.Append(EventLine(6)));
+    EXPECT_THAT(Lines(ReadAll(path_)), ElementsAre(EventLine(4), EventLine(5), EventLine(6)));
+    EXPECT_EQ(file.LastSequence(), 5);
+    EXPECT_EQ(file.SizeBytes(), std::filesystem::file_size(path_));
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_THAT(reports_[0], HasSubstr(path_.string() + ":3: unterminated last line"));
+}
+
 TEST_F(EventFileTest, PastTheCapTheOldestLinesGoAndTheNewestStayWhole) {
     constexpr std::size_t kCap = 1000;
     EventFile file = MakeFile(kCap);

@@ -1,5 +1,7 @@
 #include "app/ProcessProver.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,12 +21,10 @@ namespace app {
 
 std::unique_ptr<game::LevelProver> ProcessProver::Make(std::string assetsDir) {
 #ifdef QT_PROVER_PROCESSES
-    char path[4096];
-    ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return nullptr;
-    return std::make_unique<ProcessProver>(std::string(path, static_cast<size_t>(length)),
-                                           std::move(assetsDir));
+    // The running executable itself, by the name the system gives it, is started for each
+    // proof: nothing is looked up until a level is saved, and a build replaced on the disk
+    // meanwhile is not the one that proves it.
+    return std::make_unique<ProcessProver>("/proc/self/exe", std::move(assetsDir));
 #else
     (void)assetsDir;
     return nullptr;
@@ -50,6 +50,7 @@ void ProcessProver::Stop() {
     pid_ = -1;
     output_ = -1;
     text_.clear();
+    unstarted_.clear();
 }
 
 void ProcessProver::Start(const Request& request) {
@@ -63,8 +64,10 @@ void ProcessProver::Start(const Request& request) {
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     int ends[2];
-    if (::pipe(ends) != 0)
+    if (::pipe(ends) != 0) {
+        unstarted_ = std::string("no pipe for its output: ") + std::strerror(errno);
         return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
@@ -77,6 +80,7 @@ void ProcessProver::Start(const Request& request) {
     ::close(ends[1]);
     if (failed != 0) {
         ::close(ends[0]);
+        unstarted_ = program_ + ": " + std::strerror(failed);
         return;
     }
     pid_ = pid;
@@ -84,7 +88,15 @@ void ProcessProver::Start(const Request& request) {
     ::fcntl(output_, F_SETFL, ::fcntl(output_, F_GETFL) | O_NONBLOCK);
 #else
     (void)request;
+    unstarted_ = "this build cannot start processes";
 #endif
+}
+
+game::LevelProver::Outcome ProcessProver::Unstarted() {
+    Outcome outcome;
+    outcome.problems.push_back({"the proof could not be started (" + unstarted_ + ")", {}});
+    unstarted_.clear();
+    return outcome;
 }
 
 bool ProcessProver::Drain(bool block) {
@@ -143,12 +155,16 @@ game::LevelProver::Outcome ProcessProver::Finish() {
 }
 
 std::optional<game::LevelProver::Outcome> ProcessProver::Poll() {
+    if (!unstarted_.empty())
+        return Unstarted();
     if (pid_ <= 0 || !Drain(false))
         return std::nullopt;
     return Finish();
 }
 
 std::optional<game::LevelProver::Outcome> ProcessProver::Wait() {
+    if (!unstarted_.empty())
+        return Unstarted();
     if (pid_ <= 0)
         return std::nullopt;
     Drain(true);

@@ -19,10 +19,17 @@ namespace {
 // A frame never catches up more than this much physics time; the rest is dropped.
 constexpr double kMaxFixedTimePerFrame = 0.333;
 
-// The asset databases of engines that ended with their process (EngineOptions::endsWithProcess):
-// never freed, and reachable until the exit so that the leak checker counts them as kept.
-std::vector<std::unique_ptr<AssetDatabase>>& AssetsLeftToTheExit() {
-    static auto* left = new std::vector<std::unique_ptr<AssetDatabase>>();
+// The plain data of engines that ended with their process (EngineOptions::endsWithProcess): the
+// asset database with its caches, the component registry and the project settings, never freed,
+// and reachable until the exit so that the leak checker counts them as kept.
+struct LeftToTheExit {
+    std::vector<std::unique_ptr<AssetDatabase>> assets;
+    std::vector<std::unique_ptr<ComponentRegistry>> registries;
+    std::vector<std::unique_ptr<Project>> projects;
+};
+
+LeftToTheExit& PartsLeftToTheExit() {
+    static auto* left = new LeftToTheExit();
     return *left;
 }
 
@@ -58,8 +65,14 @@ Engine::~Engine() {
     while (!subsystems_.empty())
         subsystems_.pop_back();
     SetParts(nullptr, nullptr, ownedRegistry_.get(), ownedProject_.get());
-    if (options_.endsWithProcess)
-        AssetsLeftToTheExit().push_back(std::move(ownedAssets_));
+    if (options_.endsWithProcess) {
+        SetParts(nullptr, nullptr, nullptr, nullptr);
+        LeftToTheExit& left = PartsLeftToTheExit();
+        left.assets.push_back(std::move(ownedAssets_));
+        left.registries.push_back(std::move(ownedRegistry_));
+        left.projects.push_back(std::move(ownedProject_));
+        return;
+    }
     ownedAssets_.reset();
 }
 

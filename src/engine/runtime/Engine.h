@@ -23,9 +23,10 @@ struct EngineOptions {
     bool headless = true;
     // The engine is the process's last work (a command's one engine): when it goes, the scene's
     // objects and the subsystems still shut down in order (saves, the analytics file, devices,
-    // each object's Ref), but the asset database's caches, plain data that nothing reads again,
-    // are left for the process's exit to take back instead of being freed piece by piece (a
-    // template's JSON is thousands of allocations). Off for engines that share their process
+    // each object's Ref), but the asset database's caches, the component registry and the
+    // project settings, plain data that nothing reads again, are left for the process's exit to
+    // take back instead of being freed piece by piece (a template's JSON is thousands of
+    // allocations, the registry a function per field). Off for engines that share their process
     // (tests, benchmarks): each would keep its assets until the process ends.
     bool endsWithProcess = false;
 };

@@ -147,6 +147,20 @@ TEST(StartSceneTest, ACharacterFileThatCannotBeUsedFailsTheBootSceneNamingTheFil
     }
 }
 
+TEST(StartSceneTest, ACharacterWhoseNameIsNotATextIsKnownByNoNameAndTheBootGoesOn) {
+    BootAssets boot({1});
+    boot.assets.Write("templates/characters/Grandma.json", R"({"name": 5})");
+    test::TempAssets data;
+    SaveProfile(data, {{"CharacterName", "Grandma"}});
+    test::FlowEngine engine(data.Dir(), boot.assets.Dir());
+    ASSERT_TRUE(engine.LoadScene(BootScene(kAllCharacters), "Boot"));
+    ASSERT_TRUE(engine.RunUntil(
+        [&] { return engine.Engine().Scenes().ActiveSceneName() == "Level1"; }, 10));
+    EXPECT_EQ(test::CountLines(engine.Log().AllLines(), "Invalid Name : Grandma"), 1);
+    EXPECT_EQ(engine.Log().ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(ChosenModel(), "James");
+}
+
 TEST(StartSceneTest, BootThatCannotReachALevelOpensTheLevelSelect) {
     struct Case {
         const char* what;

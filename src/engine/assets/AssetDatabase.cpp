@@ -277,14 +277,17 @@ std::shared_ptr<void> AssetDatabase::LoadWithLoader(const std::string& assetPath
     return LoadOnce(files_, std::make_pair(type, assetPath), error,
                     [&](std::string& message) -> std::shared_ptr<void> {
                         std::string file = FilePath(assetPath, loader->second.extension);
+                        std::shared_ptr<void> asset = loader->second.load(file, message);
+                        if (asset)
+                            return asset;
+                        // Asked only once the load has failed: a file that is there costs no
+                        // look before it is read.
                         if (Missing(file)) {
                             message = "no asset \"" + assetPath + "\" (" + DisplayPath(file) + ")";
-                            return nullptr;
-                        }
-                        std::shared_ptr<void> asset = loader->second.load(file, message);
-                        if (!asset && message.empty())
+                        } else if (message.empty()) {
                             message = DisplayPath(file) + ": cannot be loaded";
-                        return asset;
+                        }
+                        return nullptr;
                     });
 }
 

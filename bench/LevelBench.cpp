@@ -13,6 +13,10 @@
 //                    (x_wall).
 //   Startup/LevelN:  the same command for one frame: process start to the level's first frame,
 //                    and the exit (cpu_ms, wall_ms).
+//   Load/LevelN:     the part of that start-up which is the level's own, in this process: from
+//                    the boot scene, live and asking for the level, through the boot's frames up
+//                    to the level's load, the load, its solution's input file read, and the
+//                    level's first frame (CPU time).
 // The summary after the table gives each level's figures on one line and the slowest of each.
 //   cmake --preset release && cmake --build --preset release && build/release/bench/bench_Level
 // QT_BENCH_GAME=/path/to/quarterturn times another build's game for Run and Startup (with its own
@@ -75,7 +79,9 @@ std::string GameBinary() {
 // A level brought to its first frame as `quarterturn run` brings it, its solution playing.
 class LevelRun {
 public:
-    explicit LevelRun(const std::string& level) {
+    // With `open` false the run stops at the boot scene, live and asking for the level, and
+    // Open() brings the level up.
+    explicit LevelRun(const std::string& level, bool open = true) : level_(level) {
         engine::Log::SetConsoleEnabled(false);
         if (!(status_ = saves_.Make("quarterturn-bench")))
             return;
@@ -93,10 +99,19 @@ public:
         if (!(status_ = app::OpenThroughBoot(*engine_, level)))
             return;
         engine_->Scenes().ApplyPendingLoad();
+        if (open)
+            Open();
+    }
+    ~LevelRun() {
+        if (sink_ >= 0)
+            engine::Log::RemoveSink(sink_);
+    }
+
+    void Open() {
         if (!(status_ = app::FinishBoot(*engine_)))
             return;
         engine::InputScript script;
-        if (!(status_ = engine::InputScript::LoadFile(SolutionFile(level), script)))
+        if (!(status_ = engine::InputScript::LoadFile(SolutionFile(level_), script)))
             return;
         limit_ = (script.Events().empty() ? 0.0 : script.Events().back().time) + kGraceSeconds;
         engine_->GetSubsystem<engine::Input>()->Play(std::move(script));
@@ -108,10 +123,6 @@ public:
         begin_ = engine::Time::Now();
         engine_->RunHeadlessFrame();
         start_ = engine::Time::Now();
-    }
-    ~LevelRun() {
-        if (sink_ >= 0)
-            engine::Log::RemoveSink(sink_);
     }
 
     const engine::Status& Ready() const { return status_; }
@@ -126,6 +137,7 @@ public:
     double FirstFrame() const { return start_ - begin_; }
 
 private:
+    std::string level_;
     engine::Status status_;
     app::TemporaryFolder saves_;
     std::unique_ptr<engine::Engine> engine_;
@@ -168,6 +180,27 @@ void BM_Solution(benchmark::State& state, const std::string& level) {
     state.counters["goal_s"] = GoalSeconds()[level];
     // Rates are divided by the CPU time of the timed part.
     state.counters["x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+
+void BM_Load(benchmark::State& state, const std::string& level) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<LevelRun>(level, false);
+        if (!run->Ready()) {
+            state.SkipWithError(run->Ready().Message().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        run->Open();
+        state.PauseTiming();
+        const bool opened = static_cast<bool>(run->Ready());
+        run.reset();
+        state.ResumeTiming();
+        if (!opened) {
+            state.SkipWithError((level + ": the level did not open").c_str());
+            return;
+        }
+    }
 }
 
 // What one process of the game cost: wall and CPU (its own and its children's) seconds.
@@ -335,6 +368,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Startup/" + level).c_str(), BM_Startup, level)
             ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Load/" + level).c_str(), BM_Load, level)
             ->Unit(benchmark::kMillisecond);
     }
     SummaryReporter reporter;

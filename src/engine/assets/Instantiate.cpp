@@ -31,4 +31,13 @@ Object* Instantiate(const TemplateRef& source, const glm::vec3& position, const 
     return LoaderOfRunningEngine().Instantiate(*source, position, rotation, parent);
 }
 
+Object* Instantiate(const TemplateRef& source, const nlohmann::json::json_pointer& part,
+                    Transform* parent) {
+    if (!source) {
+        Log::Error("Instantiate: no template given");
+        return nullptr;
+    }
+    return LoaderOfRunningEngine().Instantiate(*source, part, parent);
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/TemplateRef.h"
 
@@ -16,5 +17,9 @@ Object* Instantiate(const TemplateRef& source, Transform* parent = nullptr);
 // The same, placed at a world position and rotation.
 Object* Instantiate(const TemplateRef& source, const glm::vec3& position, const glm::quat& rotation,
                     Transform* parent = nullptr);
+// The same for the object entry at `part` inside the template, alone (a model inside a
+// character): read where it stands, and named there in messages.
+Object* Instantiate(const TemplateRef& source, const nlohmann::json::json_pointer& part,
+                    Transform* parent);
 
 }  // namespace engine

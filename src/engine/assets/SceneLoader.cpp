@@ -113,25 +113,33 @@ Status SceneLoader::StageEntry(const nlohmann::json& entry, const std::string& f
 }
 
 Object* SceneLoader::Instantiate(const Template& source, Transform* parent) {
-    return InstantiateAt(source, parent, nullptr, nullptr);
+    return InstantiateAt(source, nullptr, parent, nullptr, nullptr);
 }
 
 Object* SceneLoader::Instantiate(const Template& source, const glm::vec3& position,
                                  const glm::quat& rotation, Transform* parent) {
-    return InstantiateAt(source, parent, &position, &rotation);
+    return InstantiateAt(source, nullptr, parent, &position, &rotation);
 }
 
-Object* SceneLoader::InstantiateAt(const Template& source, Transform* parent,
-                                   const glm::vec3* position, const glm::quat* rotation) {
+Object* SceneLoader::Instantiate(const Template& source, const nlohmann::json::json_pointer& part,
+                                 Transform* parent) {
+    return InstantiateAt(source, &part, parent, nullptr, nullptr);
+}
+
+Object* SceneLoader::InstantiateAt(const Template& source, const nlohmann::json::json_pointer* part,
+                                   Transform* parent, const glm::vec3* position,
+                                   const glm::quat* rotation) {
     // Straight from the loaded template, not through its file again.
     Context context(source.file, &assets_, registry_);
     context.searchLiveWorld = true;
     context.loadParent = parent;
     // The composer keeps templates it composes alive; this one belongs to the caller.
     TemplateRef borrowed(std::shared_ptr<const Template>(), &source);
+    assets_detail::ComposedObject* composed =
+        part ? context.composer.ComposeTemplatePart(borrowed, *part)
+             : context.composer.ComposeTemplate(borrowed);
     StagedObjects result;
-    if (Status status = Finish(context, {context.composer.ComposeTemplate(borrowed)}, result);
-        !status) {
+    if (Status status = Finish(context, {composed}, result); !status) {
         Log::Error(status.Message());
         return nullptr;
     }

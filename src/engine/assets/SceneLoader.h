@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Status.h"
@@ -67,6 +67,10 @@ public:
     // The same, placed at a world position and rotation.
     Object* Instantiate(const Template& source, const glm::vec3& position,
                         const glm::quat& rotation, Transform* parent = nullptr);
+    // The object entry at `part` inside the template, alone, its "./" paths starting at it; read
+    // where it stands in the template's document (no copy), and messages name that place.
+    Object* Instantiate(const Template& source, const nlohmann::json::json_pointer& part,
+                        Transform* parent = nullptr);
     // Stages one object entry (as a template instance would be) and reports errors.
     [[nodiscard]] Status StageEntry(const nlohmann::json& entry, const std::string& file,
                                     Transform* parent, StagedObjects& out);
@@ -75,8 +79,8 @@ private:
     struct Context;
     Status Finish(Context& context, const std::vector<assets_detail::ComposedObject*>& composed,
                   StagedObjects& out);
-    Object* InstantiateAt(const Template& source, Transform* parent, const glm::vec3* position,
-                          const glm::quat* rotation);
+    Object* InstantiateAt(const Template& source, const nlohmann::json::json_pointer* part,
+                          Transform* parent, const glm::vec3* position, const glm::quat* rotation);
     Object* Build(Context& context, assets_detail::ComposedObject& composed, Transform* parent);
     // Every value of a file is read here, once, with the reader at the value's origin.
     template <class Read>

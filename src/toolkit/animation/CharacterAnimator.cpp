@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -57,19 +58,21 @@ bool EntryIsModel(const nlohmann::json& entry, int depth) {
     return nested && EntryIsModel(nested->root, depth + 1);
 }
 
-// The first entry, depth first from `entry`, that builds a model; null when there is none.
-const nlohmann::json* FindModelEntry(const nlohmann::json& entry) {
+// The first entry, depth first from `entry` (which stands at `at`), that builds a model: where
+// it stands; nothing when there is none.
+std::optional<nlohmann::json::json_pointer> FindModelEntry(const nlohmann::json& entry,
+                                                           const nlohmann::json::json_pointer& at) {
     if (EntryIsModel(entry, 0))
-        return &entry;
+        return at;
     if (!entry.is_object())
-        return nullptr;
+        return std::nullopt;
     auto children = entry.find("children");
     if (children == entry.end() || !children->is_array())
-        return nullptr;
-    for (const nlohmann::json& child : *children)
-        if (const nlohmann::json* found = FindModelEntry(child))
+        return std::nullopt;
+    for (size_t i = 0; i < children->size(); ++i)
+        if (auto found = FindModelEntry((*children)[i], at / "children" / i))
             return found;
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -170,19 +173,17 @@ engine::Object* CharacterAnimator::ChangeModel(const engine::TemplateRef& model)
                            ": ChangeModel was given no template");
         return nullptr;
     }
-    const nlohmann::json* entry = FindModelEntry(model->root);
+    std::optional<nlohmann::json::json_pointer> entry =
+        FindModelEntry(model->root, nlohmann::json::json_pointer());
     if (!entry) {
         engine::Log::Error(engine::Engine::Get().Assets().DisplayPath(model->file) +
                            ": template \"" + model->assetPath +
                            "\" holds no object with a CharacterModel");
         return nullptr;
     }
-    engine::TemplateRef source = model;
-    if (entry != &model->root)
-        source = std::make_shared<engine::Template>(
-            engine::Template{model->assetPath, model->file, *entry});
     CharacterModel* old = Model();
-    engine::Object* instance = engine::Instantiate(source, &GetTransform());
+    // The model's entry is read where it stands in the character's template, not from a copy.
+    engine::Object* instance = engine::Instantiate(model, *entry, &GetTransform());
     if (!instance)
         return nullptr;
     if (old) {

@@ -260,6 +260,63 @@ TEST_F(SceneLoadTest, TemplateOverridesComposeBeforeAnythingIsBuilt) {
     }
 }
 
+TEST_F(SceneLoadTest, AnEntryInsideATemplateIsInstantiatedAloneWhereItStands) {
+    // A stand holding a figure, which holds a base: the figure alone is wanted.
+    assets.Write("templates/stand.json", R"({
+      "name": "Stand",
+      "components": [{"type": "Spinner", "label": "stand"}],
+      "children": [
+        {"name": "Sign"},
+        {"name": "Figure", "position": [0, 2, 0],
+         "components": [{"type": "Spinner", "label": "figure", "target": {"object": "./Base"}}],
+         "children": [{"name": "Base"}]},
+        {"name": "Broken", "components": [{"type": "Spinner", "speed": "fast"}]}
+      ]
+    })");
+    engine::TemplateRef stand = engine->Engine().Assets().LoadTemplate("templates/stand");
+    ASSERT_TRUE(stand);
+    engine::Object& holder = engine->World().CreateObject("Holder");
+    using Pointer = nlohmann::json::json_pointer;
+    engine::Object* figure =
+        engine::Instantiate(stand, Pointer("/children/1"), &holder.GetTransform());
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->Path(), "Holder/Figure");
+    EXPECT_EQ(figure->GetTransform().LocalPosition(), glm::vec3(0, 2, 0));
+    EXPECT_EQ(figure->GetComponent<Spinner>()->label, "figure");
+    EXPECT_EQ(figure->GetComponent<Spinner>()->target.Get(),
+              &figure->GetTransform().Child(0)->GetObject())
+        << "its \"./\" paths start at the entry";
+    EXPECT_EQ(stand->root["children"][1]["name"], "Figure") << "the template is left as it was";
+
+    struct Case {
+        const char* part;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/children/2",
+         R"(assets/templates/stand.json /children/2/components/0/speed: expected a number, got "fast")"},
+        {"/children/3",
+         R"(assets/templates/stand.json /children: no entry /children/3 in template "templates/stand")"},
+        {"/children/01",
+         R"(assets/templates/stand.json /children: no entry /children/01 in template "templates/stand")"},
+        {"/name/0",
+         R"(assets/templates/stand.json /name: no entry /name/0 in template "templates/stand")"},
+        {"/child",
+         R"(assets/templates/stand.json /: no entry /child in template "templates/stand")"},
+    };
+    const size_t objects = engine->World().ObjectCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        engine->Log().Clear();
+        EXPECT_EQ(engine::Instantiate(stand, Pointer(c.part), nullptr), nullptr);
+        ASSERT_EQ(engine->Log().ErrorLines().size(), 1u);
+        EXPECT_NE(engine->Log().ErrorLines()[0].find(c.message), std::string::npos)
+            << engine->Log().ErrorLines()[0];
+    }
+    engine->RunFrames(1);
+    EXPECT_EQ(engine->World().ObjectCount(), objects) << "nothing of a failed instance is left";
+}
+
 TEST_F(SceneLoadTest, ErrorsNameTheFileTheValueWasWrittenIn) {
     assets.Write("templates/chest.json", R"({
       "name": "Chest",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -59,9 +60,47 @@ ComposedObject* EntryComposer::ComposeEntry(const nlohmann::json& entry, const O
 }
 
 ComposedObject* EntryComposer::ComposeTemplate(const TemplateRef& source) {
+    return ComposeInstance(source, source->root, Origin{&source->file, nullptr, nullptr});
+}
+
+ComposedObject* EntryComposer::ComposeTemplatePart(const TemplateRef& source,
+                                                   const nlohmann::json::json_pointer& part) {
+    std::vector<std::string> tokens;
+    for (nlohmann::json::json_pointer rest = part; !rest.empty(); rest = rest.parent_pointer())
+        tokens.push_back(rest.back());
+    // Walked a step at a time, so that the origin holds the steps the part stands at.
+    Origin origin{&source->file, nullptr, nullptr};
+    const nlohmann::json* entry = &source->root;
+    for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+        if (entry->is_object()) {
+            auto member = entry->find(*token);
+            if (member != entry->end()) {
+                origin = At(origin, member.key());
+                entry = &*member;
+                continue;
+            }
+        } else if (entry->is_array()) {
+            size_t index = 0;
+            auto [end, error] =
+                std::from_chars(token->data(), token->data() + token->size(), index);
+            if (error == std::errc() && end == token->data() + token->size() &&
+                index < entry->size() && (token->size() == 1 || token->front() != '0')) {
+                origin = At(origin, index);
+                entry = &(*entry)[index];
+                continue;
+            }
+        }
+        Fail(origin, "no entry " + part.to_string() + " in template \"" + source->assetPath + "\"");
+        return nullptr;
+    }
+    return ComposeInstance(source, *entry, origin);
+}
+
+ComposedObject* EntryComposer::ComposeInstance(const TemplateRef& source,
+                                               const nlohmann::json& entry, const Origin& origin) {
     templates_.push_back(source);
     templateStack_.push_back(source->assetPath);
-    ComposedObject* instance = Compose(source->root, Origin{&source->file, nullptr, nullptr}, true);
+    ComposedObject* instance = Compose(entry, origin, true);
     templateStack_.pop_back();
     return instance;
 }

@@ -45,6 +45,10 @@ public:
     ComposedObject* ComposeEntry(const nlohmann::json& entry, const Origin& origin);
     // An instance of `source` as a whole, its own "./" paths starting at its root.
     ComposedObject* ComposeTemplate(const TemplateRef& source);
+    // An instance of the object entry at `part` inside `source`, its "./" paths starting at it;
+    // the pointer's keys must outlive the composer.
+    ComposedObject* ComposeTemplatePart(const TemplateRef& source,
+                                        const nlohmann::json::json_pointer& part);
 
     // The origin of a document's root, or of one of its members or elements; the name of the
     // file is kept here for as long as the origins that point at it.
@@ -63,6 +67,9 @@ private:
     // The object for `entry`: a template's instance, or a new one, with the entry's keys over
     // it; `ownRoot` makes the entry's "./" paths start at the object (a template's root entry).
     ComposedObject* Compose(const nlohmann::json& entry, Origin origin, bool ownRoot);
+    // `entry`, the root of `source` or an entry inside it at `origin`, as an instance.
+    ComposedObject* ComposeInstance(const TemplateRef& source, const nlohmann::json& entry,
+                                    const Origin& origin);
     ComposedObject* InstanceOf(const nlohmann::json& path, const Origin& origin);
     // The origin one member or element below `origin`; `key` lives as long as the document.
     Origin At(const Origin& origin, std::string_view key);

@@ -16,6 +16,29 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+
+// Empties a document from its innermost values out. The library's own teardown moves every
+// value of a document onto a list of its own first, which for a level's scene costs as much
+// as reading a tenth of it; emptied here, each list and object goes with nothing left in it.
+// Recursive: documents read from files nest at most JsonFile::kMaxDepth deep.
+void Dismantle(nlohmann::json& value) {
+    if (value.is_array()) {
+        auto& elements = value.get_ref<nlohmann::json::array_t&>();
+        for (nlohmann::json& element : elements)
+            if (element.is_structured())
+                Dismantle(element);
+        elements.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<nlohmann::json::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured())
+                Dismantle(member.second);
+        members.clear();
+    }
+}
+
+}  // namespace
 
 StagedObjects::StagedObjects(StagedObjects&& other) noexcept
     : world_(std::exchange(other.world_, nullptr)), roots_(std::move(other.roots_)) {
@@ -58,6 +81,9 @@ struct SceneLoader::Context {
     bool searchLiveWorld = false;
     // The parent that the top-level objects of this load hang under (null for a scene).
     Transform* loadParent = nullptr;
+    // The name of the file the reader was last moved to, as an origin holds it: the values of
+    // one file come one after another, and the name need not be compared for each.
+    const std::string* readerFile = nullptr;
 };
 
 SceneLoader::SceneLoader(World& world, const ComponentRegistry& registry, AssetDatabase& assets,
@@ -71,7 +97,9 @@ Status SceneLoader::StageFile(const std::string& file, StagedObjects& out) {
     if (!AssetDatabase::ReadJsonFile(file, scene, error)) {
         return Status::Error(shown + error.substr(std::min(error.size(), file.size())));
     }
-    return Stage(scene, shown, out);
+    Status staged = Stage(scene, shown, out);
+    Dismantle(scene);
+    return staged;
 }
 
 Status SceneLoader::Stage(const nlohmann::json& scene, const std::string& file,
@@ -173,8 +201,11 @@ bool SceneLoader::ReadValue(Context& context, const assets_detail::SourcedValue&
                             Read&& read) {
     FieldReader& reader = context.reader;
     const assets_detail::Origin& origin = sourced.origin;
-    if (reader.File() != *origin.file)
-        reader.SetFile(*origin.file);
+    if (context.readerFile != origin.file) {
+        if (reader.File() != *origin.file)
+            reader.SetFile(*origin.file);
+        context.readerFile = origin.file;
+    }
     reader.SetWhere(origin.where);
     reader.SetRelativeRoot(origin.relativeRoot ? origin.relativeRoot->built : nullptr);
     return read(*sourced.value, reader);
@@ -182,14 +213,15 @@ bool SceneLoader::ReadValue(Context& context, const assets_detail::SourcedValue&
 
 Object* SceneLoader::Build(Context& context, assets_detail::ComposedObject& composed,
                            Transform* parent) {
-    Object& object = world_.CreateStagedObject(composed.name, parent);
+    // The description is read once: its name goes to the object.
+    Object& object = world_.CreateStagedObject(std::move(composed.name), parent);
     composed.built = &object;
     if (parent == context.loadParent)
         context.roots.push_back(&object);
     for (const auto& [key, value] : composed.keys.Items()) {
         // `&key = key`: clang 14 (the browser build's) cannot capture a structured binding.
-        auto readKey = [&, &key = key](const nlohmann::json& json, FieldReader& reader) {
-            return ReadObjectKey(object, key, json, reader);
+        auto readKey = [&, &value = value](const nlohmann::json& json, FieldReader& reader) {
+            return ReadObjectKey(object, value.key, json, reader);
         };
         bool read = ReadValue(context, value, readKey);
         if (!read)
@@ -213,15 +245,16 @@ Object* SceneLoader::Build(Context& context, assets_detail::ComposedObject& comp
     return &object;
 }
 
-bool SceneLoader::ReadObjectKey(Object& object, std::string_view key, const nlohmann::json& value,
-                                FieldReader& reader) {
-    if (key == "tag") {
+bool SceneLoader::ReadObjectKey(Object& object, assets_detail::EntryKey key,
+                                const nlohmann::json& value, FieldReader& reader) {
+    using assets_detail::EntryKey;
+    if (key == EntryKey::Tag) {
         if (!value.is_string()) {
             reader.Expected("a tag", value);
             return false;
         }
         object.SetTag(value.get<std::string>());
-    } else if (key == "layer") {
+    } else if (key == EntryKey::Layer) {
         if (value.is_string()) {
             auto layer = project_.LayerIndex(value.get<std::string>());
             if (!layer) {
@@ -237,22 +270,22 @@ bool SceneLoader::ReadObjectKey(Object& object, std::string_view key, const nloh
             reader.Expected("a layer name or 0..31", value);
             return false;
         }
-    } else if (key == "active") {
+    } else if (key == EntryKey::Active) {
         if (!value.is_boolean()) {
             reader.Expected("true or false", value);
             return false;
         }
         object.activeSelf_ = value.get<bool>();
-    } else if (key == "position" || key == "scale") {
+    } else if (key == EntryKey::Position || key == EntryKey::Scale) {
         glm::vec3 vector;
         if (!FieldCodec<glm::vec3>::Read(value, vector, reader))
             return false;
-        if (key == "position") {
+        if (key == EntryKey::Position) {
             object.GetTransform().SetLocalPosition(vector);
         } else {
             object.GetTransform().SetLocalScale(vector);
         }
-    } else if (key == "rotation") {
+    } else if (key == EntryKey::Rotation) {
         glm::quat rotation;
         if (!FieldCodec<glm::quat>::Read(value, rotation, reader))
             return false;
@@ -263,6 +296,7 @@ bool SceneLoader::ReadObjectKey(Object& object, std::string_view key, const nloh
 
 bool SceneLoader::ResolveReferences(Context& context) {
     FieldReader& reader = context.reader;
+    context.readerFile = nullptr;
     std::vector<Transform*> tops;
     for (Object* root : context.roots)
         if (!root->GetTransform().Parent())

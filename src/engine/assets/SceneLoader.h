@@ -22,6 +22,7 @@ class Transform;
 class World;
 
 namespace assets_detail {
+enum class EntryKey;
 struct ComposedObject;
 struct SourcedValue;
 }  // namespace assets_detail
@@ -85,7 +86,7 @@ private:
     // Every value of a file is read here, once, with the reader at the value's origin.
     template <class Read>
     bool ReadValue(Context& context, const assets_detail::SourcedValue& sourced, Read&& read);
-    bool ReadObjectKey(Object& object, std::string_view key, const nlohmann::json& value,
+    bool ReadObjectKey(Object& object, assets_detail::EntryKey key, const nlohmann::json& value,
                        FieldReader& reader);
     bool ResolveReferences(Context& context);
 

@@ -19,6 +19,48 @@ namespace assets_detail {
 
 struct ComposedObject;
 
+// The keys an object entry may hold. The plain ones are read by the build as they are.
+enum class EntryKey {
+    Unknown,
+    Template,
+    Name,
+    Components,
+    Children,
+    // Plain keys, in name order.
+    Active,
+    Layer,
+    Position,
+    Rotation,
+    Scale,
+    Tag,
+};
+
+// Which key `key` is, told by its length first: every key of every entry of a level is asked.
+inline EntryKey EntryKeyOf(std::string_view key) {
+    switch (key.size()) {
+        case 3:
+            return key == "tag" ? EntryKey::Tag : EntryKey::Unknown;
+        case 4:
+            return key == "name" ? EntryKey::Name : EntryKey::Unknown;
+        case 5:
+            return key == "layer"   ? EntryKey::Layer
+                   : key == "scale" ? EntryKey::Scale
+                                    : EntryKey::Unknown;
+        case 6:
+            return key == "active" ? EntryKey::Active : EntryKey::Unknown;
+        case 8:
+            return key == "position"   ? EntryKey::Position
+                   : key == "template" ? EntryKey::Template
+                   : key == "children" ? EntryKey::Children
+                   : key == "rotation" ? EntryKey::Rotation
+                                       : EntryKey::Unknown;
+        case 10:
+            return key == "components" ? EntryKey::Components : EntryKey::Unknown;
+        default:
+            return EntryKey::Unknown;
+    }
+}
+
 // Where an author wrote a value: the file, the JSON pointer in it, and the template instance
 // that the value's "./" paths start from (null outside templates).
 struct Origin {
@@ -35,6 +77,8 @@ struct SourcedValue {
     Origin origin;
     // The component field it is written to, as the composer found it (null for plain keys).
     const FieldRecord* field = nullptr;
+    // Which plain key it is the value of (Unknown for component fields).
+    EntryKey key = EntryKey::Unknown;
 };
 
 // Named values in name order, as a JSON object keeps its keys; a later value of a name
@@ -42,6 +86,7 @@ struct SourcedValue {
 class SourcedValues {
 public:
     void Set(std::string_view name, const SourcedValue& value);
+    void Reserve(size_t count) { items_.reserve(count); }
     const std::vector<std::pair<std::string_view, SourcedValue>>& Items() const { return items_; }
 
 private:

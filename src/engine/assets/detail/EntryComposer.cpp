@@ -10,13 +10,6 @@
 #include "engine/assets/Template.h"
 
 namespace engine::assets_detail {
-namespace {
-
-// The keys of an object entry that the build reads as they are.
-constexpr std::array<std::string_view, 6> kPlainKeys = {"active",   "layer", "position",
-                                                        "rotation", "scale", "tag"};
-
-}  // namespace
 
 void SourcedValues::Set(std::string_view name, const SourcedValue& value) {
     auto it =
@@ -147,27 +140,44 @@ ComposedObject* EntryComposer::InstanceOf(const nlohmann::json& path, const Orig
 
 bool EntryComposer::ApplyKeys(ComposedObject& object, const nlohmann::json& entry,
                               const Origin& origin) {
-    for (const auto& [key, value] : entry.items()) {
-        if (key == "template")
+    const auto& members = entry.get_ref<const nlohmann::json::object_t&>();
+    for (const auto& [key, value] : members) {
+        const EntryKey which = EntryKeyOf(key);
+        if (which == EntryKey::Template)
             continue;
         Origin at = At(origin, key);
-        if (key == "name") {
-            if (!value.is_string())
-                return FailExpected(at, "a name", value);
-            object.name = value.get<std::string>();
-        } else if (std::find(kPlainKeys.begin(), kPlainKeys.end(), key) != kPlainKeys.end()) {
-            object.keys.Set(key, {&value, at});
-        } else if (key == "components") {
-            if (!ApplyComponents(object, value, at))
-                return false;
-        } else if (key == "children") {
-            if (!ApplyChildren(object, value, at))
-                return false;
-        } else {
-            return Fail(at, "unknown key \"" + key + "\"");
+        switch (which) {
+            case EntryKey::Name:
+                if (!value.is_string())
+                    return FailExpected(at, "a name", value);
+                object.name = value.get_ref<const std::string&>();
+                break;
+            case EntryKey::Components:
+                if (!ApplyComponents(object, value, at))
+                    return false;
+                break;
+            case EntryKey::Children:
+                if (!ApplyChildren(object, value, at))
+                    return false;
+                break;
+            case EntryKey::Unknown:
+                return Fail(at, "unknown key \"" + key + "\"");
+            default:
+                object.keys.Set(key, {&value, at, nullptr, which});
+                break;
         }
     }
     return true;
+}
+
+const ComponentTypeRecord* EntryComposer::FindType(std::string_view name) {
+    // A level names a dozen types hundreds of times: each is looked up in the registry once.
+    for (const auto& [known, record] : typesSeen_)
+        if (known == name)
+            return record;
+    const ComponentTypeRecord* record = registry_.Find(name);
+    typesSeen_.emplace_back(name, record);
+    return record;
 }
 
 bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json& components,
@@ -175,6 +185,7 @@ bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json
     if (!components.is_array())
         return FailExpected(origin, "a list of components", components);
     const size_t before = object.components.size();
+    object.components.reserve(before + components.size());
     for (size_t i = 0; i < components.size(); ++i) {
         const nlohmann::json& entry = components[i];
         Origin at = At(origin, i);
@@ -183,7 +194,7 @@ bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json
             return FailExpected(at, "{\"type\": name, fields...}", entry);
         if (!type->is_string())
             return FailExpected(At(at, "type"), "a component type name", *type);
-        const ComponentTypeRecord* record = registry_.Find(type->get_ref<const std::string&>());
+        const ComponentTypeRecord* record = FindType(type->get_ref<const std::string&>());
         if (!record || !record->addTo)
             return Fail(At(at, "type"), "unknown component type " + DescribeJson(*type));
         auto first = object.components.begin();
@@ -194,8 +205,10 @@ bool EntryComposer::ApplyComponents(ComposedObject& object, const nlohmann::json
             merged != first + static_cast<std::ptrdiff_t>(before)
                 ? *merged
                 : object.components.emplace_back(ComposedComponent{record, {}});
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "type")
+        const auto& members = entry.get_ref<const nlohmann::json::object_t&>();
+        component.fields.Reserve(component.fields.Items().size() + members.size() - 1);
+        for (const auto& [key, value] : members) {
+            if (key.size() == 4 && key == "type")
                 continue;
             const FieldRecord* field = record->FindField(key);
             if (!field)
@@ -219,12 +232,13 @@ bool EntryComposer::ApplyChildren(ComposedObject& object, const nlohmann::json& 
         ~Generation() { --depth; }
     } generation(childDepth_);
     const size_t before = object.children.size();
+    object.children.reserve(before + children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         const nlohmann::json& entry = children[i];
         Origin at = At(origin, i);
         // An entry of the same name as a child the template brought lays its keys over it.
         ComposedObject* existing = nullptr;
-        if (entry.is_object() && !entry.contains("template")) {
+        if (before > 0 && entry.is_object() && !entry.contains("template")) {
             auto name = entry.find("name");
             if (name != entry.end() && name->is_string()) {
                 for (size_t c = 0; c < before && !existing; ++c)

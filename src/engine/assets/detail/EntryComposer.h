@@ -71,6 +71,8 @@ private:
     ComposedObject* ComposeInstance(const TemplateRef& source, const nlohmann::json& entry,
                                     const Origin& origin);
     ComposedObject* InstanceOf(const nlohmann::json& path, const Origin& origin);
+    // The registered type of that name, or null.
+    const ComponentTypeRecord* FindType(std::string_view name);
     // The origin one member or element below `origin`; `key` lives as long as the document.
     Origin At(const Origin& origin, std::string_view key);
     Origin At(const Origin& origin, size_t index);
@@ -96,6 +98,9 @@ private:
     std::vector<std::string> templateStack_;
     // Generations of children being composed now.
     int childDepth_ = 0;
+    // The component types named so far (in the documents' own text), and what the registry
+    // said of each.
+    std::vector<std::pair<std::string_view, const ComponentTypeRecord*>> typesSeen_;
 };
 
 }  // namespace assets_detail

@@ -46,6 +46,14 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Invalidate();
 }
 
+void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation,
+                             const glm::vec3& scale) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    localScale_ = scale;
+    Invalidate();
+}
+
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
 }

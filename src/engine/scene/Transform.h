@@ -30,6 +30,9 @@ public:
     void SetLocalPosition(const glm::vec3& position);
     void SetLocalRotation(const glm::quat& rotation);
     void SetLocalScale(const glm::vec3& scale);
+    // All three at once: the children and listeners hear of it once (an animated model's parts
+    // are posed every frame).
+    void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
     // Local rotation from authored Euler angles in degrees.
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 LocalEulerAngles() const;

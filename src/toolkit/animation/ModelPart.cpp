@@ -40,10 +40,8 @@ void ModelPart::Awake() {
 }
 
 void ModelPart::Pose(const glm::vec3& offset, const glm::quat& rotation, const glm::vec3& scale) {
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalPosition(restPosition_ + offset);
-    transform.SetLocalRotation(restRotation_ * rotation);
-    transform.SetLocalScale(restScale_ * scale);
+    GetTransform().SetLocalPose(restPosition_ + offset, restRotation_ * rotation,
+                                restScale_ * scale);
 }
 
 void ModelPart::Register(engine::ComponentRegistry& registry) {

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerHit.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Object.h"
 #include "support/TestEngine.h"
 
@@ -95,6 +97,42 @@ protected:
         engine::Object& object = engine.CreateObject(name);
         object.GetTransform().SetPosition(feet);
         return object.AddComponent<engine::CharacterController>();
+    }
+
+    // The shapes the overlap tables place against a box: each reaches 0.3 from its centre
+    // along x, whatever its turn about x.
+    enum class Probe { Sphere, Capsule, LyingCapsule, Box, TurnedBox, TiltedBox };
+    engine::Collider& ProbeShape(Probe probe, const std::string& name, const glm::vec3& center) {
+        engine::Object& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition(center);
+        switch (probe) {
+            case Probe::Sphere: {
+                auto& sphere = object.AddComponent<engine::SphereCollider>();
+                sphere.radius = 0.3f;
+                return sphere;
+            }
+            case Probe::Capsule:
+            case Probe::LyingCapsule: {
+                // Lying along z, it passes the box's face and reaches past its sides.
+                if (probe == Probe::LyingCapsule)
+                    object.GetTransform().SetRotation(engine::EulerToQuat({90, 0, 0}));
+                auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+                capsule.radius = 0.3f;
+                capsule.height = probe == Probe::LyingCapsule ? 3.0f : 1.2f;
+                return capsule;
+            }
+            case Probe::Box:
+            case Probe::TurnedBox:
+            case Probe::TiltedBox:
+                break;
+        }
+        if (probe == Probe::TurnedBox)
+            object.GetTransform().SetRotation(engine::EulerToQuat({0, 90, 0}));
+        if (probe == Probe::TiltedBox)
+            object.GetTransform().SetRotation(engine::EulerToQuat({45, 0, 0}));
+        auto& box = object.AddComponent<engine::BoxCollider>();
+        box.size = glm::vec3(0.6f);
+        return box;
     }
 
     PhysicsRecorder& Record(engine::Object& object) {

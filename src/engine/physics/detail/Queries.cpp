@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstring>
 
+#include "engine/physics/detail/Cores.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/scene/Object.h"
 
@@ -71,6 +73,13 @@ struct CandidateCallback : btBroadphaseAabbCallback {
     std::vector<btCollisionObject*>& out;
 };
 
+// Whether a collider's shape lies clearly apart from a probe's core (Cores.h).
+bool Apart(const Core& probe, const btCollisionObject& object) {
+    Core core;
+    return CoreOf(*object.getCollisionShape(), object.getWorldTransform(), core) &&
+           SurelyApart(probe, core);
+}
+
 // The nearest hit a sweep's callback collected, as SweepHit.
 bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, const btTransform& from,
              const btTransform& to, SweepHit& hit) {
@@ -87,6 +96,84 @@ bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, cons
 }
 
 }  // namespace
+
+namespace {
+
+bool SameVector(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& basisA = a.getBasis();
+    const btMatrix3x3& basisB = b.getBasis();
+    return SameVector(a.getOrigin(), b.getOrigin()) && SameVector(basisA[0], basisB[0]) &&
+           SameVector(basisA[1], basisB[1]) && SameVector(basisA[2], basisB[2]);
+}
+
+uint32_t Bits(btScalar value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+bool SweepMemo::ShapeKey::operator==(const ShapeKey& other) const {
+    return shape == other.shape && type == other.type && margin == other.margin &&
+           SameVector(dimensions, other.dimensions);
+}
+
+bool SweepMemo::Key::operator==(const Key& other) const {
+    return object == other.object && cast == other.cast && target == other.target &&
+           SamePose(from, other.from) && SamePose(to, other.to) && SamePose(pose, other.pose);
+}
+
+// Only our own shapes are remembered: a box, a sphere or a capsule is all its type, margin and
+// dimensions say (a scaled one is left to Bullet each time).
+bool SweepMemo::Known(const btCollisionShape& shape, ShapeKey& key) {
+    int type = shape.getShapeType();
+    if ((type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
+         type != CAPSULE_SHAPE_PROXYTYPE) ||
+        !SameVector(shape.getLocalScaling(), btVector3(1, 1, 1)))
+        return false;
+    key.shape = &shape;
+    key.type = type;
+    key.margin = shape.getMargin();
+    key.dimensions = static_cast<const btConvexInternalShape&>(shape).getImplicitShapeDimensions();
+    return true;
+}
+
+size_t SweepMemo::Slot(const Key& key) {
+    uint64_t hash = reinterpret_cast<uintptr_t>(key.object) * 0x9E3779B97F4A7C15ull;
+    for (const btVector3* v : {&key.from.getOrigin(), &key.to.getOrigin()})
+        for (int axis = 0; axis < 3; ++axis)
+            hash = (hash ^ Bits((*v)[axis])) * 0x100000001B3ull;
+    return static_cast<size_t>(hash >> 32) % kEntries;
+}
+
+template <typename Cast>
+SweepMemo::Answer SweepMemo::Find(const btConvexShape& shape, const btTransform& from,
+                                  const btTransform& to, const btCollisionObject& object,
+                                  Cast&& cast) {
+    Key key;
+    key.object = &object;
+    key.from = from;
+    key.to = to;
+    key.pose = object.getWorldTransform();
+    Answer answer;
+    if (!Known(shape, key.cast) || !Known(*object.getCollisionShape(), key.target)) {
+        cast(answer);
+        return answer;
+    }
+    Entry& entry = entries_[Slot(key)];
+    if (entry.used && entry.key == key)
+        return entry.answer;
+    cast(answer);
+    entry.used = true;
+    entry.key = key;
+    entry.answer = answer;
+    return answer;
+}
 
 bool QueryFilter::Accepts(const Proxy& proxy) const {
     if (!proxy.inWorld || !((layerMask >> proxy.layer) & 1u))
@@ -144,7 +231,9 @@ bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const
     shape.getAabb(to, toMin, toMax);
     min.setMin(toMin);
     max.setMax(toMax);
-    btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+    // The nearest hit so far, as Bullet's closest-hit callback of a shared cast keeps it.
+    SweepMemo::Answer nearest;
+    const btCollisionObject* nearestObject = nullptr;
     for (Proxy* proxy : candidates) {
         if (!filter.Accepts(*proxy))
             continue;
@@ -154,9 +243,34 @@ bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const
             continue;
         if (ShapeApartFrom(*object, min, max))
             continue;
-        btCollisionWorld::objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), callback, 0);
+        // Cast against this collider alone, then kept as the shared cast would keep it: a hit
+        // nearer than the nearest so far (Bullet's callback takes only those).
+        SweepMemo::Answer answer =
+            sweepMemo.Find(shape, from, to, *object, [&](SweepMemo::Answer& out) {
+                btCollisionWorld::ClosestConvexResultCallback single(from.getOrigin(),
+                                                                     to.getOrigin());
+                btCollisionWorld::objectQuerySingle(&shape, from, to, object,
+                                                    object->getCollisionShape(),
+                                                    object->getWorldTransform(), single, 0);
+                out.hit = single.hasHit();
+                if (!out.hit)
+                    return;
+                out.fraction = single.m_closestHitFraction;
+                out.normal = single.m_hitNormalWorld;
+                out.point = single.m_hitPointWorld;
+            });
+        if (answer.hit && answer.fraction < nearest.fraction) {
+            nearest = answer;
+            nearestObject = object;
+        }
     }
+    if (!nearestObject)
+        return false;
+    btCollisionWorld::ClosestConvexResultCallback callback(from.getOrigin(), to.getOrigin());
+    callback.m_closestHitFraction = nearest.fraction;
+    callback.m_hitCollisionObject = nearestObject;
+    callback.m_hitNormalWorld = nearest.normal;
+    callback.m_hitPointWorld = nearest.point;
     return TakeHit(callback, from, to, hit);
 }
 
@@ -175,8 +289,23 @@ void Impl::OverlappingIds(btCollisionObject& probe, const QueryFilter& filter,
 
 void Impl::Overlaps(btCollisionObject& probe, const QueryFilter& filter,
                     std::vector<OverlapHit>& out) const {
+    // What a contact test of the world does: each collider whose box in the tree meets the
+    // probe's, in the tree's order, tested by the pair's own algorithm; those whose shapes lie
+    // clearly apart from the probe's are passed over, as no algorithm finds a point on them.
+    btVector3 min, max;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+    std::vector<btCollisionObject*> candidates;
+    CandidateCallback gather(filter, candidates);
+    broadphase->aabbTest(min, max, gather);
+    Core probeCore;
+    bool known = CoreOf(*probe.getCollisionShape(), probe.getWorldTransform(), probeCore);
     OverlapCallback callback(probe, filter, out);
-    world->contactTest(&probe, callback);
+    for (btCollisionObject* object : candidates) {
+        if (object == &probe || ShapeApartFrom(*object, min, max) ||
+            (known && Apart(probeCore, *object)))
+            continue;
+        world->contactPairTest(&probe, object, callback);
+    }
 }
 
 void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
@@ -187,6 +316,8 @@ void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
     btVector3 min, max;
     probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
     const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    Core probeCore;
+    bool known = CoreOf(*probe.getCollisionShape(), probe.getWorldTransform(), probeCore);
     OverlapCallback callback(probe, filter, out);
     for (Proxy* proxy : candidates) {
         btCollisionObject* object = proxy->object.get();
@@ -194,7 +325,7 @@ void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
         if (!handle || !Intersect(handle->leaf->volume, bounds) || !filter.Accepts(*proxy))
             continue;
         // Only shapes that overlap give the points below zero distance that count here.
-        if (ShapeApartFrom(*object, min, max))
+        if (ShapeApartFrom(*object, min, max) || (known && Apart(probeCore, *object)))
             continue;
         world->contactPairTest(&probe, object, callback);
     }

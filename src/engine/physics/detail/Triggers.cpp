@@ -2,6 +2,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/physics/detail/Cores.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 #include "engine/scene/Object.h"
 
@@ -46,6 +47,14 @@ bool ShapesOverlap(btCollisionWorld& world, btCollisionObject& a, btCollisionObj
     ShapeBox(a, aMin, aMax);
     if (ShapeApartFrom(b, aMin, aMax))
         return false;
+    // Most pairs are far in or far out: those are answered here, the near ones by Bullet.
+    Core coreA, coreB;
+    if (CoreOf(*a.getCollisionShape(), a.getWorldTransform(), coreA) &&
+        CoreOf(*b.getCollisionShape(), b.getWorldTransform(), coreB)) {
+        Clear clear = RoundedOverlap(coreA, coreB);
+        if (clear != Clear::Near)
+            return clear == Clear::Overlapping;
+    }
     auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
     auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
     btGjkEpaSolver2::sResults result;

@@ -116,10 +116,13 @@ RegularFile::Outcome RegularFile::ReadStart(const std::string& path, size_t most
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
-            if (filled >= limit)
+            // All the size said is read: that is the file as it was when it was opened. (The
+            // game's own files are replaced whole by a rename, never grown in place.)
+            if (filled >= limit || (filled > 0 && filled == size))
                 break;
-            // Whether the file ends where its size said, asked with a small read: the string is
-            // grown (and zeroed) only for a file that really grew.
+            // A file that says it is empty may not be (a file the system makes up as it is
+            // read): asked with a small read, so the string is grown (and zeroed) only for one
+            // that really holds more.
             char more[512];
             ssize_t count = ReadSome(descriptor, more, std::min(sizeof more, limit - filled));
             if (count < 0)

@@ -29,18 +29,22 @@
 namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
-    registry.AddAsset<ScenesData>("ScenesData").Field("LevelNumbers", &ScenesData::LevelNumbers);
-    registry.AddAsset<AdSettings>("AdSettings")
-        .Field("testAdUnitId", &AdSettings::testAdUnitId)
-        .Field("realAdUnitId", &AdSettings::realAdUnitId);
-    registry.AddComponent<AdManager>("AdManager").Field("settings", &AdManager::settings);
+    registry.AddAsset<ScenesData>(
+        "ScenesData", [](auto& type) { type.Field("LevelNumbers", &ScenesData::LevelNumbers); });
+    registry.AddAsset<AdSettings>("AdSettings", [](auto& type) {
+        type.Field("testAdUnitId", &AdSettings::testAdUnitId)
+            .Field("realAdUnitId", &AdSettings::realAdUnitId);
+    });
+    registry.AddComponent<AdManager>(
+        "AdManager", [](auto& type) { type.Field("settings", &AdManager::settings); });
     registry.AddComponent<AnalyticsInit>("AnalyticsInit");
-    registry.AddComponent<SoundManager>("SoundManager")
-        .Field("audioSource", &SoundManager::audioSource)
-        .Field("sounds", &SoundManager::sounds);
-    registry.AddComponent<MusicPlayer>("MusicPlayer")
-        .Field("music", &MusicPlayer::music)
-        .Field("volume", &MusicPlayer::volume);
+    registry.AddComponent<SoundManager>("SoundManager", [](auto& type) {
+        type.Field("audioSource", &SoundManager::audioSource)
+            .Field("sounds", &SoundManager::sounds);
+    });
+    registry.AddComponent<MusicPlayer>("MusicPlayer", [](auto& type) {
+        type.Field("music", &MusicPlayer::music).Field("volume", &MusicPlayer::volume);
+    });
     registry.AddComponent<GameSettings>("GameSettings");
 
     // The player character keeps every setting of the toolkit's.
@@ -51,11 +55,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterMechanismComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);
-    registry.AddComponent<MyPlayerCharacter>("MyPlayerCharacter")
-        .Inherits(*registry.Find<toolkit::PlayerCharacter>());
-    registry.AddComponent<ParticleEmitter>("ParticleEmitter")
-        .Field("dashParticle", &ParticleEmitter::dashParticle)
-        .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
+    registry.AddComponent<MyPlayerCharacter>("MyPlayerCharacter", [](auto& type) {
+        engine::InheritFrom<toolkit::PlayerCharacter>(type);
+    });
+    registry.AddComponent<ParticleEmitter>("ParticleEmitter", [](auto& type) {
+        type.Field("dashParticle", &ParticleEmitter::dashParticle)
+            .Field("dashJumpParticle", &ParticleEmitter::dashJumpParticle);
+    });
     RegisterPlayerSensorComponents(registry);
     MovementManager::Register(registry);
     RegisterButtonObjectComponents(registry);

@@ -19,14 +19,15 @@
 namespace toolkit {
 namespace {
 
-template <class T>
-engine::TypeBuilder<T, engine::Component> AddTrigger(engine::ComponentRegistry& registry,
-                                                     std::string name, int order = 0) {
-    auto builder = registry.AddComponent<T>(std::move(name));
-    builder.Order(order)
-        .Field("actions", &Trigger::actions)
-        .Field("conditions", &Trigger::conditions);
-    return builder;
+// A trigger type: the fields every trigger has, then what `more` adds.
+template <class T, class More = void (*)(engine::TypeBuilder<T, engine::Component>&)>
+void AddTrigger(
+    engine::ComponentRegistry& registry, std::string name, int order = 0,
+    More more = [](engine::TypeBuilder<T, engine::Component>&) {}) {
+    registry.AddComponent<T>(std::move(name), order, [more](auto& type) {
+        type.Field("actions", &Trigger::actions).Field("conditions", &Trigger::conditions);
+        more(type);
+    });
 }
 
 void RegisterScriptTypes() {
@@ -58,16 +59,19 @@ void RegisterScriptTypes() {
 }  // namespace
 
 void RegisterToolkitComponents(engine::ComponentRegistry& registry) {
-    if (registry.Find<ActionList>())
+    if (registry.FindType(typeid(ActionList)))
         return;
     RegisterScriptTypes();
-    registry.AddComponent<ActionList>("ActionList").Field("actions", &ActionList::actions);
+    registry.AddComponent<ActionList>(
+        "ActionList", [](auto& type) { type.Field("actions", &ActionList::actions); });
     AddTrigger<TriggerOnStart>(registry, "TriggerOnStart", TriggerOnStart::kExecutionOrder);
-    AddTrigger<TriggerOnEnter>(registry, "TriggerOnEnter").Field("tag", &TriggerOnEnter::tag);
+    AddTrigger<TriggerOnEnter>(registry, "TriggerOnEnter", 0,
+                               [](auto& type) { type.Field("tag", &TriggerOnEnter::tag); });
     AddTrigger<TriggerOnPointerDown>(registry, "TriggerOnPointerDown");
-    registry.AddAsset<GlobalVariableDefinitions>("GlobalVariableDefinitions")
-        .CustomField("variables", &GlobalVariableDefinitions::ReadVariables,
-                     &GlobalVariableDefinitions::WriteVariables);
+    registry.AddAsset<GlobalVariableDefinitions>("GlobalVariableDefinitions", [](auto& type) {
+        type.CustomField("variables", &GlobalVariableDefinitions::ReadVariables,
+                         &GlobalVariableDefinitions::WriteVariables);
+    });
 }
 
 }  // namespace toolkit

@@ -11,35 +11,73 @@ const FieldRecord* ComponentTypeRecord::FindField(std::string_view fieldName) co
     return nullptr;
 }
 
-ComponentTypeRecord& ComponentRegistry::Add(std::string name, std::type_index type) {
+ComponentRegistry::Entry& ComponentRegistry::Add(std::string name, std::type_index type) {
     // Registering twice is a programming error; keep the first so files still load.
     QT_ASSERT(!byName_.contains(name), "component type registered twice");
     if (auto it = byName_.find(name); it != byName_.end())
         return *it->second;
-    auto record = std::make_unique<ComponentTypeRecord>();
-    record->name = name;
-    record->type = type;
-    ComponentTypeRecord& added = *record;
-    records_.push_back(std::move(record));
-    byName_.emplace(std::move(name), &added);
+    auto entry = std::make_unique<Entry>();
+    entry->record.name = std::move(name);
+    entry->record.type = type;
+    Entry& added = *entry;
+    entries_.push_back(std::move(entry));
+    byName_.emplace(added.record.name, &added);
     byType_.emplace(type, &added);
     return added;
 }
 
+void ComponentRegistry::Defer(Entry& entry, Build build) {
+    if (tables_ == Tables::AtRegistration) {
+        build(*this, entry.record);
+        return;
+    }
+    if (entry.build)  // registered twice (asserted above): both tables, in order, as when eager
+        entry.build = [first = std::move(entry.build), second = std::move(build)](
+                          const ComponentRegistry& registry, ComponentTypeRecord& record) {
+            first(registry, record);
+            second(registry, record);
+        };
+    else
+        entry.build = std::move(build);
+}
+
+const ComponentTypeRecord* ComponentRegistry::Built(Entry* entry) const {
+    if (!entry)
+        return nullptr;
+    if (entry->build) {
+        // Taken out first: a table that names its own type while being built finds it as built
+        // so far instead of building it again.
+        Build build = std::move(entry->build);
+        entry->build = nullptr;
+        build(*this, entry->record);
+    }
+    return &entry->record;
+}
+
 const ComponentTypeRecord* ComponentRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    return Built(it == byName_.end() ? nullptr : it->second);
 }
 
 const ComponentTypeRecord* ComponentRegistry::Find(std::type_index type) const {
     auto it = byType_.find(type);
-    return it == byType_.end() ? nullptr : it->second;
+    return Built(it == byType_.end() ? nullptr : it->second);
+}
+
+const ComponentType* ComponentRegistry::FindType(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : &it->second->record;
+}
+
+bool ComponentRegistry::IsBuilt(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it != byName_.end() && !it->second->build;
 }
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, record] : byName_)
-        names.push_back(name);
+    for (const auto& [name, entry] : byName_)
+        names.emplace_back(name);
     return names;
 }
 

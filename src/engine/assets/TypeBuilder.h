@@ -12,12 +12,16 @@
 
 namespace engine {
 
-// Registers field tables fluently: registry.AddComponent<Gate>("Gate").Order(10).Field("speed",
-// &Gate::speed).Method("OnClickRetry", &Gate::OnClickRetry);
+// Fills a type's field table fluently, given to the build function of a registration:
+//   registry.AddComponent<Gate>("Gate", 10, [](auto& type) {
+//       type.Field("speed", &Gate::speed).Method("OnClickRetry", &Gate::OnClickRetry);
+//   });
+// `registry`, when given, is where Inherits<Other>() finds the other type.
 template <class T, class Base>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(ComponentTypeRecord& record) : record_(record) {}
+    explicit TypeBuilder(ComponentTypeRecord& record, const ComponentRegistry* registry = nullptr)
+        : record_(record), registry_(registry) {}
 
     // The execution order: lower runs first in every pass; default 0.
     TypeBuilder& Order(int executionOrder) {
@@ -58,10 +62,19 @@ public:
 
     // Copies the fields and operations of an already registered base type.
     TypeBuilder& Inherits(const ComponentTypeRecord& base) {
-        for (const FieldRecord& field : base.fields)
-            record_.fields.push_back(field);
+        record_.fields.insert(record_.fields.end(), base.fields.begin(), base.fields.end());
         for (const auto& [name, call] : base.methods)
             record_.methods.emplace(name, call);
+        return *this;
+    }
+
+    // The same for the base class `Other` as the registry has it (its table built first);
+    // nothing when `Other` is not registered there.
+    template <class Other>
+    TypeBuilder& Inherits() {
+        static_assert(std::is_base_of_v<Other, T> && !std::is_same_v<Other, T>);
+        if (const ComponentTypeRecord* base = registry_ ? registry_->Find<Other>() : nullptr)
+            Inherits(*base);
         return *this;
     }
 
@@ -78,6 +91,14 @@ public:
 
 private:
     ComponentTypeRecord& record_;
+    const ComponentRegistry* registry_;
 };
+
+// engine::InheritFrom<Other>(type) for a build function's `auto& type`, where the member template
+// would need spelling as type.template Inherits<Other>(): InheritFrom<Character>(type).Field(...).
+template <class Other, class T, class Base>
+TypeBuilder<T, Base>& InheritFrom(TypeBuilder<T, Base>& type) {
+    return type.template Inherits<Other>();
+}
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 namespace engine {
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
-    registry.AddComponent<AudioSource>("AudioSource")
-        .Field("volume", &AudioSource::volume)
-        .Field("clip", &AudioSource::clip);
+    registry.AddComponent<AudioSource>("AudioSource", [](auto& type) {
+        type.Field("volume", &AudioSource::volume).Field("clip", &AudioSource::clip);
+    });
 }
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 namespace engine {
 
 void RegisterInputComponents(ComponentRegistry& registry) {
-    registry.AddComponent<ScreenButtonInput>("ScreenButtonInput")
-        .Field("rect", &ScreenButtonInput::rect)
-        .Field("onClick", &ScreenButtonInput::onClick);
+    registry.AddComponent<ScreenButtonInput>("ScreenButtonInput", [](auto& type) {
+        type.Field("rect", &ScreenButtonInput::rect).Field("onClick", &ScreenButtonInput::onClick);
+    });
 }
 
 }  // namespace engine

@@ -40,52 +40,57 @@ TypeBuilder<T, Component>& ColliderFields(TypeBuilder<T, Component>& type) {
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    auto box = registry.AddComponent<BoxCollider>("BoxCollider");
-    ColliderFields(box).Field("size", &BoxCollider::size);
+    registry.AddComponent<BoxCollider>(
+        "BoxCollider", [](auto& box) { ColliderFields(box).Field("size", &BoxCollider::size); });
 
-    auto sphere = registry.AddComponent<SphereCollider>("SphereCollider");
-    ColliderFields(sphere).Field("radius", &SphereCollider::radius);
+    registry.AddComponent<SphereCollider>("SphereCollider", [](auto& sphere) {
+        ColliderFields(sphere).Field("radius", &SphereCollider::radius);
+    });
 
-    auto capsule = registry.AddComponent<CapsuleCollider>("CapsuleCollider");
-    ColliderFields(capsule)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height);
+    registry.AddComponent<CapsuleCollider>("CapsuleCollider", [](auto& capsule) {
+        ColliderFields(capsule)
+            .Field("radius", &CapsuleCollider::radius)
+            .Field("height", &CapsuleCollider::height);
+    });
 
-    registry.AddComponent<CharacterController>("CharacterController")
-        .Field("center", &Collider::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .CustomField(
-            "lockPosition",
-            [](CharacterController& controller, const nlohmann::json& value, FieldReader& reader) {
-                return ReadAxes(value, controller.lockPosition, reader);
-            },
-            [](const CharacterController& controller) {
-                return WriteAxes(controller.lockPosition);
-            })
-        .Field("modifiableContacts", &Collider::modifiableContacts);
+    registry.AddComponent<CharacterController>("CharacterController", [](auto& type) {
+        type.Field("center", &Collider::center)
+            .Field("radius", &CharacterController::radius)
+            .Field("height", &CharacterController::height)
+            .Field("skinWidth", &CharacterController::skinWidth)
+            .Field("stepOffset", &CharacterController::stepOffset)
+            .Field("slopeLimit", &CharacterController::slopeLimit)
+            .CustomField(
+                "lockPosition",
+                [](CharacterController& controller, const nlohmann::json& value,
+                   FieldReader& reader) {
+                    return ReadAxes(value, controller.lockPosition, reader);
+                },
+                [](const CharacterController& controller) {
+                    return WriteAxes(controller.lockPosition);
+                })
+            .Field("modifiableContacts", &Collider::modifiableContacts);
+    });
 
-    registry.AddComponent<RigidBody>("RigidBody")
-        .Field("mass", &RigidBody::mass)
-        .Field("isKinematic", &RigidBody::isKinematic)
-        .Field("useGravity", &RigidBody::useGravity)
-        .Field("drag", &RigidBody::drag)
-        .Field("angularDrag", &RigidBody::angularDrag)
-        .CustomField(
-            "lockPosition",
-            [](RigidBody& body, const nlohmann::json& value, FieldReader& reader) {
-                return ReadAxes(value, body.lockPosition, reader);
-            },
-            [](const RigidBody& body) { return WriteAxes(body.lockPosition); })
-        .CustomField(
-            "lockRotation",
-            [](RigidBody& body, const nlohmann::json& value, FieldReader& reader) {
-                return ReadAxes(value, body.lockRotation, reader);
-            },
-            [](const RigidBody& body) { return WriteAxes(body.lockRotation); });
+    registry.AddComponent<RigidBody>("RigidBody", [](auto& type) {
+        type.Field("mass", &RigidBody::mass)
+            .Field("isKinematic", &RigidBody::isKinematic)
+            .Field("useGravity", &RigidBody::useGravity)
+            .Field("drag", &RigidBody::drag)
+            .Field("angularDrag", &RigidBody::angularDrag)
+            .CustomField(
+                "lockPosition",
+                [](RigidBody& body, const nlohmann::json& value, FieldReader& reader) {
+                    return ReadAxes(value, body.lockPosition, reader);
+                },
+                [](const RigidBody& body) { return WriteAxes(body.lockPosition); })
+            .CustomField(
+                "lockRotation",
+                [](RigidBody& body, const nlohmann::json& value, FieldReader& reader) {
+                    return ReadAxes(value, body.lockRotation, reader);
+                },
+                [](const RigidBody& body) { return WriteAxes(body.lockRotation); });
+    });
 }
 
 }  // namespace engine

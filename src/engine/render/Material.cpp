@@ -86,36 +86,37 @@ void Material::ReportUnknownColor(std::string_view name) const {
 }
 
 void Material::Register(ComponentRegistry& registry) {
-    auto colorField = [](glm::vec4 Material::*member) {
-        return std::make_pair(
-            [member](Material& material, const nlohmann::json& value, FieldReader& reader) {
-                return ColorCodec::Read(value, material.*member, reader);
-            },
-            [member](const Material& material) { return ColorCodec::Write(material.*member); });
-    };
-    auto [readColor, writeColor] = colorField(&Material::color);
-    auto [readEmission, writeEmission] = colorField(&Material::emissionColor);
-    registry.AddAsset<Material>("Material")
-        .CustomField("color", readColor, writeColor)
-        .CustomField("emissionColor", readEmission, writeEmission)
-        .CustomField(
-            "keywords",
-            [](Material& material, const nlohmann::json& value, FieldReader& reader) {
-                std::vector<std::string> keywords;
-                if (!FieldCodec<std::vector<std::string>>::Read(value, keywords, reader))
-                    return false;
-                material.keywords_.clear();
-                material.emission_ = false;
-                for (const std::string& keyword : keywords)
-                    material.EnableKeyword(keyword);
-                return true;
-            },
-            [](const Material& material) -> nlohmann::json { return material.keywords_; })
-        .Field("transparent", &Material::transparent)
-        .Field("smoothness", &Material::smoothness)
-        .Field("unlit", &Material::unlit)
-        .Field("bevel", &Material::bevel)
-        .Field("ramp", &Material::ramp);
+    registry.AddAsset<Material>("Material", [](auto& type) {
+        auto colorField = [](glm::vec4 Material::*member) {
+            return std::make_pair(
+                [member](Material& material, const nlohmann::json& value, FieldReader& reader) {
+                    return ColorCodec::Read(value, material.*member, reader);
+                },
+                [member](const Material& material) { return ColorCodec::Write(material.*member); });
+        };
+        auto [readColor, writeColor] = colorField(&Material::color);
+        auto [readEmission, writeEmission] = colorField(&Material::emissionColor);
+        type.CustomField("color", readColor, writeColor)
+            .CustomField("emissionColor", readEmission, writeEmission)
+            .CustomField(
+                "keywords",
+                [](Material& material, const nlohmann::json& value, FieldReader& reader) {
+                    std::vector<std::string> keywords;
+                    if (!FieldCodec<std::vector<std::string>>::Read(value, keywords, reader))
+                        return false;
+                    material.keywords_.clear();
+                    material.emission_ = false;
+                    for (const std::string& keyword : keywords)
+                        material.EnableKeyword(keyword);
+                    return true;
+                },
+                [](const Material& material) -> nlohmann::json { return material.keywords_; })
+            .Field("transparent", &Material::transparent)
+            .Field("smoothness", &Material::smoothness)
+            .Field("unlit", &Material::unlit)
+            .Field("bevel", &Material::bevel)
+            .Field("ramp", &Material::ramp);
+    });
 }
 
 }  // namespace engine

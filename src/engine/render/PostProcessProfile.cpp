@@ -6,23 +6,24 @@
 namespace engine {
 
 void PostProcessProfile::Register(ComponentRegistry& registry) {
-    auto profile = registry.AddAsset<PostProcessProfile>("PostProcessProfile");
-    profile.Field("toneMapping", &PostProcessProfile::toneMapping)
-        .Field("toneMapper", &PostProcessProfile::toneMapper)
-        .Field("exposure", &PostProcessProfile::exposure)
-        .Field("bloom", &PostProcessProfile::bloom)
-        .Field("bloomIntensity", &PostProcessProfile::bloomIntensity)
-        .Field("bloomRadius", &PostProcessProfile::bloomRadius)
-        .Field("bloomThreshold", &PostProcessProfile::bloomThreshold)
-        .Field("colorGrade", &PostProcessProfile::colorGrade)
-        .Field("contrast", &PostProcessProfile::contrast)
-        .Field("saturation", &PostProcessProfile::saturation)
-        .Field("vignette", &PostProcessProfile::vignette)
-        .Field("vignetteIntensity", &PostProcessProfile::vignetteIntensity)
-        .Field("vignetteSmoothness", &PostProcessProfile::vignetteSmoothness);
-    ColorField(profile, "colorFilter", &PostProcessProfile::colorFilter);
-    ColorField(profile, "shadowTint", &PostProcessProfile::shadowTint);
-    ColorField(profile, "vignetteColor", &PostProcessProfile::vignetteColor);
+    registry.AddAsset<PostProcessProfile>("PostProcessProfile", [](auto& profile) {
+        profile.Field("toneMapping", &PostProcessProfile::toneMapping)
+            .Field("toneMapper", &PostProcessProfile::toneMapper)
+            .Field("exposure", &PostProcessProfile::exposure)
+            .Field("bloom", &PostProcessProfile::bloom)
+            .Field("bloomIntensity", &PostProcessProfile::bloomIntensity)
+            .Field("bloomRadius", &PostProcessProfile::bloomRadius)
+            .Field("bloomThreshold", &PostProcessProfile::bloomThreshold)
+            .Field("colorGrade", &PostProcessProfile::colorGrade)
+            .Field("contrast", &PostProcessProfile::contrast)
+            .Field("saturation", &PostProcessProfile::saturation)
+            .Field("vignette", &PostProcessProfile::vignette)
+            .Field("vignetteIntensity", &PostProcessProfile::vignetteIntensity)
+            .Field("vignetteSmoothness", &PostProcessProfile::vignetteSmoothness);
+        ColorField(profile, "colorFilter", &PostProcessProfile::colorFilter);
+        ColorField(profile, "shadowTint", &PostProcessProfile::shadowTint);
+        ColorField(profile, "vignetteColor", &PostProcessProfile::vignetteColor);
+    });
 }
 
 }  // namespace engine

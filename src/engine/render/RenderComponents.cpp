@@ -85,106 +85,115 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     SkyMaterial::Register(registry);
     PostProcessProfile::Register(registry);
 
-    auto camera = registry.AddComponent<Camera>("Camera");
-    camera.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("backgroundGradient", &Camera::backgroundGradient)
-        .Field("lensShift", &Camera::lensShift);
-    ColorField(camera, "backgroundColor", &Camera::backgroundColor);
-    ColorField(camera, "backgroundTopColor", &Camera::backgroundTopColor);
+    registry.AddComponent<Camera>("Camera", [](auto& camera) {
+        camera.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClipPlane", &Camera::nearClipPlane)
+            .Field("farClipPlane", &Camera::farClipPlane)
+            .Field("backgroundGradient", &Camera::backgroundGradient)
+            .Field("lensShift", &Camera::lensShift);
+        ColorField(camera, "backgroundColor", &Camera::backgroundColor);
+        ColorField(camera, "backgroundTopColor", &Camera::backgroundTopColor);
+    });
 
-    auto meshRenderer = registry.AddComponent<MeshRenderer>("MeshRenderer");
-    meshRenderer.Field("mesh", &MeshRenderer::mesh)
-        .Field("castShadows", &MeshRenderer::castShadows)
-        .Field("receiveShadows", &MeshRenderer::receiveShadows);
-    MaterialField(meshRenderer, "material", &MeshRenderer::SharedMaterial,
-                  &MeshRenderer::SetSharedMaterial);
+    registry.AddComponent<MeshRenderer>("MeshRenderer", [](auto& meshRenderer) {
+        meshRenderer.Field("mesh", &MeshRenderer::mesh)
+            .Field("castShadows", &MeshRenderer::castShadows)
+            .Field("receiveShadows", &MeshRenderer::receiveShadows);
+        MaterialField(meshRenderer, "material", &MeshRenderer::SharedMaterial,
+                      &MeshRenderer::SetSharedMaterial);
+    });
 
-    auto light = registry.AddComponent<DirectionalLight>("DirectionalLight");
-    light.Field("intensity", &DirectionalLight::intensity)
-        .Field("shadows", &DirectionalLight::shadows)
-        .Field("shadowStrength", &DirectionalLight::shadowStrength)
-        .Field("shadowSoftness", &DirectionalLight::shadowSoftness)
-        .Field("shadowDistance", &DirectionalLight::shadowDistance);
-    ColorField(light, "color", &DirectionalLight::color);
+    registry.AddComponent<DirectionalLight>("DirectionalLight", [](auto& light) {
+        light.Field("intensity", &DirectionalLight::intensity)
+            .Field("shadows", &DirectionalLight::shadows)
+            .Field("shadowStrength", &DirectionalLight::shadowStrength)
+            .Field("shadowSoftness", &DirectionalLight::shadowSoftness)
+            .Field("shadowDistance", &DirectionalLight::shadowDistance);
+        ColorField(light, "color", &DirectionalLight::color);
+    });
 
-    auto lighting = registry.AddComponent<SceneLighting>("SceneLighting");
-    lighting.Field("ambientIntensity", &SceneLighting::ambientIntensity)
-        .Field("fogEnabled", &SceneLighting::fogEnabled)
-        .Field("fogMode", &SceneLighting::fogMode)
-        .Field("fogDensity", &SceneLighting::fogDensity)
-        .Field("fogStart", &SceneLighting::fogStart)
-        .Field("fogEnd", &SceneLighting::fogEnd)
-        .Field("postProcessing", &SceneLighting::postProcessing);
-    lighting.CustomField(
-        "skybox",
-        [](SceneLighting& owner, const nlohmann::json& value, FieldReader& reader) {
-            return ReadMaterial(value, owner.skybox, reader);
-        },
-        [](const SceneLighting& owner) { return WriteMaterial(owner.skybox); });
-    ColorField(lighting, "shadowColor", &SceneLighting::shadowColor);
-    ColorField(lighting, "ambientSkyColor", &SceneLighting::ambientSkyColor);
-    ColorField(lighting, "ambientGroundColor", &SceneLighting::ambientGroundColor);
-    ColorField(lighting, "fogColor", &SceneLighting::fogColor);
+    registry.AddComponent<SceneLighting>("SceneLighting", [](auto& lighting) {
+        lighting.Field("ambientIntensity", &SceneLighting::ambientIntensity)
+            .Field("fogEnabled", &SceneLighting::fogEnabled)
+            .Field("fogMode", &SceneLighting::fogMode)
+            .Field("fogDensity", &SceneLighting::fogDensity)
+            .Field("fogStart", &SceneLighting::fogStart)
+            .Field("fogEnd", &SceneLighting::fogEnd)
+            .Field("postProcessing", &SceneLighting::postProcessing);
+        lighting.CustomField(
+            "skybox",
+            [](SceneLighting& owner, const nlohmann::json& value, FieldReader& reader) {
+                return ReadMaterial(value, owner.skybox, reader);
+            },
+            [](const SceneLighting& owner) { return WriteMaterial(owner.skybox); });
+        ColorField(lighting, "shadowColor", &SceneLighting::shadowColor);
+        ColorField(lighting, "ambientSkyColor", &SceneLighting::ambientSkyColor);
+        ColorField(lighting, "ambientGroundColor", &SceneLighting::ambientGroundColor);
+        ColorField(lighting, "fogColor", &SceneLighting::fogColor);
+    });
 
-    auto text = registry.AddComponent<TextMesh>("TextMesh");
-    text.Field("text", &TextMesh::text)
-        .Field("fontSize", &TextMesh::fontSize)
-        .Field("anchor", &TextMesh::anchor)
-        .Field("bold", &TextMesh::bold)
-        .Field("lineSpacing", &TextMesh::lineSpacing);
-    ColorField(text, "color", &TextMesh::color);
-    MaterialField(text, "material", &TextMesh::FontMaterial, &TextMesh::SetFontMaterial);
+    registry.AddComponent<TextMesh>("TextMesh", [](auto& text) {
+        text.Field("text", &TextMesh::text)
+            .Field("fontSize", &TextMesh::fontSize)
+            .Field("anchor", &TextMesh::anchor)
+            .Field("bold", &TextMesh::bold)
+            .Field("lineSpacing", &TextMesh::lineSpacing);
+        ColorField(text, "color", &TextMesh::color);
+        MaterialField(text, "material", &TextMesh::FontMaterial, &TextMesh::SetFontMaterial);
+    });
 
-    auto label = registry.AddComponent<ScreenLabel>("ScreenLabel");
-    label.Field("text", &ScreenLabel::text)
-        .Field("anchor", &ScreenLabel::anchor)
-        .Field("offset", &ScreenLabel::offset)
-        .Field("fontSize", &ScreenLabel::fontSize)
-        .Field("maxWidth", &ScreenLabel::maxWidth)
-        .Field("bold", &ScreenLabel::bold)
-        .Field("shadow", &ScreenLabel::shadow)
-        .Field("sortOrder", &ScreenLabel::sortOrder);
-    ColorField(label, "color", &ScreenLabel::color);
-    MaterialField(label, "material", &ScreenLabel::FontMaterial, &ScreenLabel::SetFontMaterial);
+    registry.AddComponent<ScreenLabel>("ScreenLabel", [](auto& label) {
+        label.Field("text", &ScreenLabel::text)
+            .Field("anchor", &ScreenLabel::anchor)
+            .Field("offset", &ScreenLabel::offset)
+            .Field("fontSize", &ScreenLabel::fontSize)
+            .Field("maxWidth", &ScreenLabel::maxWidth)
+            .Field("bold", &ScreenLabel::bold)
+            .Field("shadow", &ScreenLabel::shadow)
+            .Field("sortOrder", &ScreenLabel::sortOrder);
+        ColorField(label, "color", &ScreenLabel::color);
+        MaterialField(label, "material", &ScreenLabel::FontMaterial, &ScreenLabel::SetFontMaterial);
+    });
 
-    registry.AddComponent<ScreenPanel>("ScreenPanel")
-        .Field("anchor", &ScreenPanel::anchor)
-        .Field("offset", &ScreenPanel::offset)
-        .Field("size", &ScreenPanel::size);
-    auto button = registry.AddComponent<ScreenButton>("ScreenButton");
-    button.Field("anchor", &ScreenButton::anchor)
-        .Field("offset", &ScreenButton::offset)
-        .Field("anchoredPosition", &ScreenButton::anchoredPosition)
-        .Field("size", &ScreenButton::size)
-        .Field("text", &ScreenButton::text)
-        .Field("fontSize", &ScreenButton::fontSize)
-        .Field("bold", &ScreenButton::bold)
-        .Field("cornerRadius", &ScreenButton::cornerRadius)
-        .Field("interactable", &ScreenButton::interactable)
-        .Field("sortOrder", &ScreenButton::sortOrder);
-    ColorField(button, "color", &ScreenButton::color);
-    ColorField(button, "textColor", &ScreenButton::textColor);
-    MaterialField(button, "material", &ScreenButton::ImageMaterial,
-                  &ScreenButton::SetImageMaterial);
+    registry.AddComponent<ScreenPanel>("ScreenPanel", [](auto& type) {
+        type.Field("anchor", &ScreenPanel::anchor)
+            .Field("offset", &ScreenPanel::offset)
+            .Field("size", &ScreenPanel::size);
+    });
+    registry.AddComponent<ScreenButton>("ScreenButton", [](auto& button) {
+        button.Field("anchor", &ScreenButton::anchor)
+            .Field("offset", &ScreenButton::offset)
+            .Field("anchoredPosition", &ScreenButton::anchoredPosition)
+            .Field("size", &ScreenButton::size)
+            .Field("text", &ScreenButton::text)
+            .Field("fontSize", &ScreenButton::fontSize)
+            .Field("bold", &ScreenButton::bold)
+            .Field("cornerRadius", &ScreenButton::cornerRadius)
+            .Field("interactable", &ScreenButton::interactable)
+            .Field("sortOrder", &ScreenButton::sortOrder);
+        ColorField(button, "color", &ScreenButton::color);
+        ColorField(button, "textColor", &ScreenButton::textColor);
+        MaterialField(button, "material", &ScreenButton::ImageMaterial,
+                      &ScreenButton::SetImageMaterial);
+    });
 
-    auto particles = registry.AddComponent<ParticleSystem>("ParticleSystem");
-    particles.Field("count", &ParticleSystem::count)
-        .Field("lifetime", &ParticleSystem::lifetime)
-        .Field("lifetimeVariation", &ParticleSystem::lifetimeVariation)
-        .Field("speed", &ParticleSystem::speed)
-        .Field("speedVariation", &ParticleSystem::speedVariation)
-        .Field("spreadAngle", &ParticleSystem::spreadAngle)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("endSize", &ParticleSystem::endSize)
-        .Field("gravityScale", &ParticleSystem::gravityScale)
-        .Field("drag", &ParticleSystem::drag)
-        .Field("additive", &ParticleSystem::additive)
-        .Field("playOnStart", &ParticleSystem::playOnStart)
-        .Field("seed", &ParticleSystem::seed);
-    ColorField(particles, "startColor", &ParticleSystem::startColor);
-    ColorField(particles, "endColor", &ParticleSystem::endColor);
+    registry.AddComponent<ParticleSystem>("ParticleSystem", [](auto& particles) {
+        particles.Field("count", &ParticleSystem::count)
+            .Field("lifetime", &ParticleSystem::lifetime)
+            .Field("lifetimeVariation", &ParticleSystem::lifetimeVariation)
+            .Field("speed", &ParticleSystem::speed)
+            .Field("speedVariation", &ParticleSystem::speedVariation)
+            .Field("spreadAngle", &ParticleSystem::spreadAngle)
+            .Field("startSize", &ParticleSystem::startSize)
+            .Field("endSize", &ParticleSystem::endSize)
+            .Field("gravityScale", &ParticleSystem::gravityScale)
+            .Field("drag", &ParticleSystem::drag)
+            .Field("additive", &ParticleSystem::additive)
+            .Field("playOnStart", &ParticleSystem::playOnStart)
+            .Field("seed", &ParticleSystem::seed);
+        ColorField(particles, "startColor", &ParticleSystem::startColor);
+        ColorField(particles, "endColor", &ParticleSystem::endColor);
+    });
 }
 
 }  // namespace engine

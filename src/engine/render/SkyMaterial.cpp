@@ -6,18 +6,18 @@
 namespace engine {
 
 void SkyMaterial::Register(ComponentRegistry& registry) {
-    auto sky = registry.AddAsset<SkyMaterial>("SkyMaterial");
-    if (const ComponentTypeRecord* material = registry.Find<Material>())
-        sky.Inherits(*material);
-    sky.Field("horizonHeight", &SkyMaterial::horizonHeight)
-        .Field("horizonWidth", &SkyMaterial::horizonWidth)
-        .Field("sunPosition", &SkyMaterial::sunPosition)
-        .Field("sunSize", &SkyMaterial::sunSize)
-        .Field("stars", &SkyMaterial::stars);
-    ColorField(sky, "topColor", &SkyMaterial::topColor);
-    ColorField(sky, "horizonColor", &SkyMaterial::horizonColor);
-    ColorField(sky, "bottomColor", &SkyMaterial::bottomColor);
-    ColorField(sky, "sunColor", &SkyMaterial::sunColor);
+    registry.AddAsset<SkyMaterial>("SkyMaterial", [](auto& sky) {
+        InheritFrom<Material>(sky)
+            .Field("horizonHeight", &SkyMaterial::horizonHeight)
+            .Field("horizonWidth", &SkyMaterial::horizonWidth)
+            .Field("sunPosition", &SkyMaterial::sunPosition)
+            .Field("sunSize", &SkyMaterial::sunSize)
+            .Field("stars", &SkyMaterial::stars);
+        ColorField(sky, "topColor", &SkyMaterial::topColor);
+        ColorField(sky, "horizonColor", &SkyMaterial::horizonColor);
+        ColorField(sky, "bottomColor", &SkyMaterial::bottomColor);
+        ColorField(sky, "sunColor", &SkyMaterial::sunColor);
+    });
 }
 
 }  // namespace engine

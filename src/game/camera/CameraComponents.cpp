@@ -59,32 +59,36 @@ bool ReadWidestAspect(HorizontalFOVFitter& fitter, const nlohmann::json& value,
 
 void RegisterCameraComponents(engine::ComponentRegistry& registry) {
     // y and z are taken at start, so files do not set them; state dumps still show them.
-    registry.AddComponent<CameraMovement>("CameraMovement")
-        .Field("yOffset", &CameraMovement::yOffset)
-        .Field("minX", &CameraMovement::minX)
-        .Field("maxX", &CameraMovement::maxX)
-        .Field("target", &CameraMovement::target)
-        .Field("yIsFixed", &CameraMovement::yIsFixed);
-    registry.AddComponent<CameraMovementMultiplayer>("CameraMovementMultiplayer")
-        .Field("yOffset", &CameraMovementMultiplayer::yOffset)
-        .Field("minX", &CameraMovementMultiplayer::minX)
-        .Field("maxX", &CameraMovementMultiplayer::maxX)
-        .Field("level", &CameraMovementMultiplayer::level)
-        .Field("yIsFixed", &CameraMovementMultiplayer::yIsFixed);
-    registry.AddComponent<HorizontalFOVFitter>("HorizontalFOVFitter")
-        .Field("isEnabled", &HorizontalFOVFitter::isEnabled)
-        .CustomField("baseAspect", ReadBaseAspect,
-                     [](const HorizontalFOVFitter& fitter) {
-                         return engine::FieldCodec<glm::vec2>::Write(fitter.baseAspect);
-                     })
-        .CustomField("baseFieldOfView", ReadBaseFieldOfView,
-                     [](const HorizontalFOVFitter& fitter) {
-                         return nlohmann::json(fitter.baseFieldOfView);
-                     })
-        .CustomField(
-            "widestAspect", ReadWidestAspect,
-            [](const HorizontalFOVFitter& fitter) { return nlohmann::json(fitter.widestAspect); })
-        .Field("keepTopBandFree", &HorizontalFOVFitter::keepTopBandFree);
+    registry.AddComponent<CameraMovement>("CameraMovement", [](auto& type) {
+        type.Field("yOffset", &CameraMovement::yOffset)
+            .Field("minX", &CameraMovement::minX)
+            .Field("maxX", &CameraMovement::maxX)
+            .Field("target", &CameraMovement::target)
+            .Field("yIsFixed", &CameraMovement::yIsFixed);
+    });
+    registry.AddComponent<CameraMovementMultiplayer>("CameraMovementMultiplayer", [](auto& type) {
+        type.Field("yOffset", &CameraMovementMultiplayer::yOffset)
+            .Field("minX", &CameraMovementMultiplayer::minX)
+            .Field("maxX", &CameraMovementMultiplayer::maxX)
+            .Field("level", &CameraMovementMultiplayer::level)
+            .Field("yIsFixed", &CameraMovementMultiplayer::yIsFixed);
+    });
+    registry.AddComponent<HorizontalFOVFitter>("HorizontalFOVFitter", [](auto& type) {
+        type.Field("isEnabled", &HorizontalFOVFitter::isEnabled)
+            .CustomField("baseAspect", ReadBaseAspect,
+                         [](const HorizontalFOVFitter& fitter) {
+                             return engine::FieldCodec<glm::vec2>::Write(fitter.baseAspect);
+                         })
+            .CustomField("baseFieldOfView", ReadBaseFieldOfView,
+                         [](const HorizontalFOVFitter& fitter) {
+                             return nlohmann::json(fitter.baseFieldOfView);
+                         })
+            .CustomField("widestAspect", ReadWidestAspect,
+                         [](const HorizontalFOVFitter& fitter) {
+                             return nlohmann::json(fitter.widestAspect);
+                         })
+            .Field("keepTopBandFree", &HorizontalFOVFitter::keepTopBandFree);
+    });
 }
 
 }  // namespace game

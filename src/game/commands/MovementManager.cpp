@@ -307,12 +307,12 @@ void MovementManager::DumpState(nlohmann::json& state) const {
 }
 
 void MovementManager::Register(engine::ComponentRegistry& registry) {
-    registry.AddComponent<MovementManager>("MovementManager")
-        .Order(kExecutionOrder)
-        .Field("level", &MovementManager::level)
-        .Field("crouchStateAsset", &MovementManager::crouchStateAsset)
-        .Field("spherePrefab", &MovementManager::spherePrefab)
-        .Field("sphereCrouchPrefab", &MovementManager::sphereCrouchPrefab);
+    registry.AddComponent<MovementManager>("MovementManager", kExecutionOrder, [](auto& type) {
+        type.Field("level", &MovementManager::level)
+            .Field("crouchStateAsset", &MovementManager::crouchStateAsset)
+            .Field("spherePrefab", &MovementManager::spherePrefab)
+            .Field("sphereCrouchPrefab", &MovementManager::sphereCrouchPrefab);
+    });
 }
 
 }  // namespace game

@@ -20,36 +20,44 @@
 
 namespace game {
 void RegisterButtonObjectComponents(engine::ComponentRegistry& registry) {
-    auto base = registry.AddComponent<ButtonObjectBase>("ButtonObjectBase");
-    base.Field("inputValue", &ButtonObjectBase::inputValue)
-        .Field("movement", &ButtonObjectBase::movement)
-        .Field("buttonLight", &ButtonObjectBase::buttonLight)
-        .Field("buttonSound", &ButtonObjectBase::buttonSound);
-    engine::ColorField(base, "emissionColorOff", &ButtonObjectBase::emissionColorOff);
-    engine::ColorField(base, "emissionColorOn", &ButtonObjectBase::emissionColorOn);
+    registry.AddComponent<ButtonObjectBase>("ButtonObjectBase", [](auto& base) {
+        base.Field("inputValue", &ButtonObjectBase::inputValue)
+            .Field("movement", &ButtonObjectBase::movement)
+            .Field("buttonLight", &ButtonObjectBase::buttonLight)
+            .Field("buttonSound", &ButtonObjectBase::buttonSound);
+        engine::ColorField(base, "emissionColorOff", &ButtonObjectBase::emissionColorOff);
+        engine::ColorField(base, "emissionColorOn", &ButtonObjectBase::emissionColorOn);
+    });
 
-    auto arrow = registry.AddComponent<ButtonObjectArrow>("ButtonObjectArrow");
-    arrow.Inherits(base.Record()).Field("fixedDirection", &ButtonObjectArrow::fixedDirection);
-    registry.AddComponent<ButtonObjectDash>("ButtonObjectDash").Inherits(arrow.Record());
-    registry.AddComponent<ButtonObjectSymbol>("ButtonObjectSymbol")
-        .Inherits(base.Record())
-        .Field("buttonSymbolTarget", &ButtonObjectSymbol::buttonSymbolTarget);
-    registry.AddComponent<ButtonObjectSwitch>("ButtonObjectSwitch")
-        .Inherits(base.Record())
-        .Field("player", &ButtonObjectSwitch::player)
-        .Field("particle", &ButtonObjectSwitch::particle);
+    registry.AddComponent<ButtonObjectArrow>("ButtonObjectArrow", [](auto& type) {
+        engine::InheritFrom<ButtonObjectBase>(type).Field("fixedDirection",
+                                                          &ButtonObjectArrow::fixedDirection);
+    });
+    registry.AddComponent<ButtonObjectDash>(
+        "ButtonObjectDash", [](auto& type) { engine::InheritFrom<ButtonObjectArrow>(type); });
+    registry.AddComponent<ButtonObjectSymbol>("ButtonObjectSymbol", [](auto& type) {
+        engine::InheritFrom<ButtonObjectBase>(type).Field("buttonSymbolTarget",
+                                                          &ButtonObjectSymbol::buttonSymbolTarget);
+    });
+    registry.AddComponent<ButtonObjectSwitch>("ButtonObjectSwitch", [](auto& type) {
+        engine::InheritFrom<ButtonObjectBase>(type)
+            .Field("player", &ButtonObjectSwitch::player)
+            .Field("particle", &ButtonObjectSwitch::particle);
+    });
     registry.AddComponent<ButtonSymbolTarget>("ButtonSymbolTarget");
-    registry.AddComponent<ButtonArrow4>("ButtonArrow4")
-        .Inherits(base.Record())
-        .Field("arrowRenderers", &ButtonArrow4::arrowRenderers)
-        .Field("matOff", &ButtonArrow4::matOff)
-        .Field("matOn", &ButtonArrow4::matOn)
-        .Field("matPressed", &ButtonArrow4::matPressed)
-        .Field("player", &ButtonArrow4::player);
-    registry.AddComponent<WalkLightBox>("WalkLightBox")
-        .Field("walkText", &WalkLightBox::walkText)
-        .Field("matOff", &WalkLightBox::matOff)
-        .Field("matOn", &WalkLightBox::matOn);
+    registry.AddComponent<ButtonArrow4>("ButtonArrow4", [](auto& type) {
+        engine::InheritFrom<ButtonObjectBase>(type)
+            .Field("arrowRenderers", &ButtonArrow4::arrowRenderers)
+            .Field("matOff", &ButtonArrow4::matOff)
+            .Field("matOn", &ButtonArrow4::matOn)
+            .Field("matPressed", &ButtonArrow4::matPressed)
+            .Field("player", &ButtonArrow4::player);
+    });
+    registry.AddComponent<WalkLightBox>("WalkLightBox", [](auto& type) {
+        type.Field("walkText", &WalkLightBox::walkText)
+            .Field("matOff", &WalkLightBox::matOff)
+            .Field("matOn", &WalkLightBox::matOn);
+    });
 }
 
 }  // namespace game

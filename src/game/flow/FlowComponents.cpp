@@ -18,27 +18,33 @@
 namespace game {
 
 void RegisterFlowComponents(engine::ComponentRegistry& registry) {
-    registry.AddComponent<StartScene>("StartScene")
-        .Field("characters", &StartScene::characters)
-        .Field("scenesData", &StartScene::scenesData);
-    registry.AddComponent<LevelManager>("LevelManager")
-        .Order(LevelManager::kExecutionOrder)
-        .Field("scenesData", &LevelManager::scenesData);
+    registry.AddComponent<StartScene>("StartScene", [](auto& type) {
+        type.Field("characters", &StartScene::characters)
+            .Field("scenesData", &StartScene::scenesData);
+    });
+    registry.AddComponent<LevelManager>(
+        "LevelManager", LevelManager::kExecutionOrder,
+        [](auto& type) { type.Field("scenesData", &LevelManager::scenesData); });
     registry.AddComponent<SceneTransitions>("SceneTransitions");
-    registry.AddComponent<LevelMoments>("LevelMoments")
-        .Field("goalSound", &LevelMoments::goalSound)
-        .Field("fallSound", &LevelMoments::fallSound)
-        .Field("goalEffect", &LevelMoments::goalEffect)
-        .Field("fallEffect", &LevelMoments::fallEffect)
-        .Field("cheerState", &LevelMoments::cheerState);
-    registry.AddComponent<Gate>("Gate").Field("level", &Gate::level);
-    registry.AddComponent<LevelCubes>("LevelCubes").Field("material", &LevelCubes::material);
-    registry.AddComponent<ResetPlane>("ResetPlane").Field("level", &ResetPlane::level);
-    registry.AddComponent<PlaneSky>("PlaneSky").Field("level", &PlaneSky::level);
-    registry.AddComponent<ButtonCallback>("ButtonCallback")
-        .Field("levelManager", &ButtonCallback::levelManager)
-        .Method("OnClickList", &ButtonCallback::OnClickList)
-        .Method("OnClickRetry", &ButtonCallback::OnClickRetry);
+    registry.AddComponent<LevelMoments>("LevelMoments", [](auto& type) {
+        type.Field("goalSound", &LevelMoments::goalSound)
+            .Field("fallSound", &LevelMoments::fallSound)
+            .Field("goalEffect", &LevelMoments::goalEffect)
+            .Field("fallEffect", &LevelMoments::fallEffect)
+            .Field("cheerState", &LevelMoments::cheerState);
+    });
+    registry.AddComponent<Gate>("Gate", [](auto& type) { type.Field("level", &Gate::level); });
+    registry.AddComponent<LevelCubes>(
+        "LevelCubes", [](auto& type) { type.Field("material", &LevelCubes::material); });
+    registry.AddComponent<ResetPlane>("ResetPlane",
+                                      [](auto& type) { type.Field("level", &ResetPlane::level); });
+    registry.AddComponent<PlaneSky>("PlaneSky",
+                                    [](auto& type) { type.Field("level", &PlaneSky::level); });
+    registry.AddComponent<ButtonCallback>("ButtonCallback", [](auto& type) {
+        type.Field("levelManager", &ButtonCallback::levelManager)
+            .Method("OnClickList", &ButtonCallback::OnClickList)
+            .Method("OnClickRetry", &ButtonCallback::OnClickRetry);
+    });
 }
 
 }  // namespace game

@@ -10,13 +10,14 @@
 namespace game {
 
 void RegisterHudComponents(engine::ComponentRegistry& registry) {
-    registry.AddComponent<LevelHud>("LevelHud")
-        .Field("level", &LevelHud::level)
-        .Method("Pause", &LevelHud::Pause);
-    registry.AddComponent<LevelHint>("LevelHint").Field("id", &LevelHint::id);
-    registry.AddComponent<TapPrompt>("TapPrompt")
-        .Field("target", &TapPrompt::target)
-        .Field("hintId", &TapPrompt::hintId);
+    registry.AddComponent<LevelHud>("LevelHud", [](auto& type) {
+        type.Field("level", &LevelHud::level).Method("Pause", &LevelHud::Pause);
+    });
+    registry.AddComponent<LevelHint>("LevelHint",
+                                     [](auto& type) { type.Field("id", &LevelHint::id); });
+    registry.AddComponent<TapPrompt>("TapPrompt", [](auto& type) {
+        type.Field("target", &TapPrompt::target).Field("hintId", &TapPrompt::hintId);
+    });
 }
 
 }  // namespace game

@@ -142,13 +142,13 @@ void LevelLook::Register(engine::ComponentRegistry& registry) {
     RampAsset::Register(registry);
     SceneLightingData::Register(registry);
     SceneLightingDataContainer::Register(registry);
-    registry.AddComponent<LevelLook>("LevelLook")
-        .Order(kExecutionOrder)
-        .Field("presets", &LevelLook::presets)
-        .Field("presetIndex", &LevelLook::presetIndex)
-        .Field("levelCubeMaterial", &LevelLook::levelCubeMaterial)
-        .Field("levelBoxMaterial", &LevelLook::levelBoxMaterial)
-        .Field("fixtureMaterial", &LevelLook::fixtureMaterial);
+    registry.AddComponent<LevelLook>("LevelLook", kExecutionOrder, [](auto& type) {
+        type.Field("presets", &LevelLook::presets)
+            .Field("presetIndex", &LevelLook::presetIndex)
+            .Field("levelCubeMaterial", &LevelLook::levelCubeMaterial)
+            .Field("levelBoxMaterial", &LevelLook::levelBoxMaterial)
+            .Field("fixtureMaterial", &LevelLook::fixtureMaterial);
+    });
 }
 
 }  // namespace game

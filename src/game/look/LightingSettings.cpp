@@ -6,15 +6,16 @@
 namespace game {
 
 void LightingSettings::Register(engine::ComponentRegistry& registry) {
-    auto settings = registry.AddAsset<LightingSettings>("LightingSettings");
-    settings.Field("ambientIntensity", &LightingSettings::ambientIntensity)
-        .Field("lightIntensity", &LightingSettings::lightIntensity)
-        .Field("lightRotation", &LightingSettings::lightRotation)
-        .Field("shadowStrength", &LightingSettings::shadowStrength)
-        .Field("shadowSoftness", &LightingSettings::shadowSoftness);
-    engine::ColorField(settings, "ambientSkyColor", &LightingSettings::ambientSkyColor);
-    engine::ColorField(settings, "ambientGroundColor", &LightingSettings::ambientGroundColor);
-    engine::ColorField(settings, "lightColor", &LightingSettings::lightColor);
+    registry.AddAsset<LightingSettings>("LightingSettings", [](auto& settings) {
+        settings.Field("ambientIntensity", &LightingSettings::ambientIntensity)
+            .Field("lightIntensity", &LightingSettings::lightIntensity)
+            .Field("lightRotation", &LightingSettings::lightRotation)
+            .Field("shadowStrength", &LightingSettings::shadowStrength)
+            .Field("shadowSoftness", &LightingSettings::shadowSoftness);
+        engine::ColorField(settings, "ambientSkyColor", &LightingSettings::ambientSkyColor);
+        engine::ColorField(settings, "ambientGroundColor", &LightingSettings::ambientGroundColor);
+        engine::ColorField(settings, "lightColor", &LightingSettings::lightColor);
+    });
 }
 
 }  // namespace game

@@ -100,12 +100,13 @@ bool RampAsset::ReadSize(RampAsset& owner, const nlohmann::json& value,
 }
 
 void RampAsset::Register(engine::ComponentRegistry& registry) {
-    registry.AddAsset<RampAsset>("RampAsset")
-        .CustomField("gradient", &RampAsset::ReadGradient, &RampAsset::WriteGradient)
-        .CustomField("size", &RampAsset::ReadSize,
-                     [](const RampAsset& owner) { return nlohmann::json(owner.size); })
-        .Field("up", &RampAsset::up)
-        .Field("overwriteExisting", &RampAsset::overwriteExisting);
+    registry.AddAsset<RampAsset>("RampAsset", [](auto& type) {
+        type.CustomField("gradient", &RampAsset::ReadGradient, &RampAsset::WriteGradient)
+            .CustomField("size", &RampAsset::ReadSize,
+                         [](const RampAsset& owner) { return nlohmann::json(owner.size); })
+            .Field("up", &RampAsset::up)
+            .Field("overwriteExisting", &RampAsset::overwriteExisting);
+    });
 }
 
 }  // namespace game

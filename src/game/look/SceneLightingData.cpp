@@ -29,23 +29,24 @@ void AssetField(Builder& builder, const char* name, std::shared_ptr<T> SceneLigh
 }  // namespace
 
 void SceneLightingData::Register(engine::ComponentRegistry& registry) {
-    auto data = registry.AddAsset<SceneLightingData>("SceneLightingData");
-    data.Field("emissionIntensity", &SceneLightingData::emissionIntensity)
-        .Field("fogEnabled", &SceneLightingData::fogEnabled)
-        .Field("fogMode", &SceneLightingData::fogMode)
-        .Field("fogDensity", &SceneLightingData::fogDensity)
-        .Field("fogStart", &SceneLightingData::fogStart)
-        .Field("fogEnd", &SceneLightingData::fogEnd);
-    engine::ColorField(data, "emissionColor", &SceneLightingData::emissionColor);
-    engine::ColorField(data, "realtimeShadowColor", &SceneLightingData::realtimeShadowColor);
-    engine::ColorField(data, "fogColor", &SceneLightingData::fogColor);
-    AssetField(data, "volumeProfile", &SceneLightingData::volumeProfile,
-               "a post-processing profile");
-    AssetField(data, "lightingSettings", &SceneLightingData::lightingSettings,
-               "a lighting settings asset");
-    AssetField(data, "skyboxMaterial", &SceneLightingData::skyboxMaterial, "a material");
-    AssetField(data, "cubeMaterial", &SceneLightingData::cubeMaterial, "a material");
-    AssetField(data, "boxMaterial", &SceneLightingData::boxMaterial, "a material");
+    registry.AddAsset<SceneLightingData>("SceneLightingData", [](auto& data) {
+        data.Field("emissionIntensity", &SceneLightingData::emissionIntensity)
+            .Field("fogEnabled", &SceneLightingData::fogEnabled)
+            .Field("fogMode", &SceneLightingData::fogMode)
+            .Field("fogDensity", &SceneLightingData::fogDensity)
+            .Field("fogStart", &SceneLightingData::fogStart)
+            .Field("fogEnd", &SceneLightingData::fogEnd);
+        engine::ColorField(data, "emissionColor", &SceneLightingData::emissionColor);
+        engine::ColorField(data, "realtimeShadowColor", &SceneLightingData::realtimeShadowColor);
+        engine::ColorField(data, "fogColor", &SceneLightingData::fogColor);
+        AssetField(data, "volumeProfile", &SceneLightingData::volumeProfile,
+                   "a post-processing profile");
+        AssetField(data, "lightingSettings", &SceneLightingData::lightingSettings,
+                   "a lighting settings asset");
+        AssetField(data, "skyboxMaterial", &SceneLightingData::skyboxMaterial, "a material");
+        AssetField(data, "cubeMaterial", &SceneLightingData::cubeMaterial, "a material");
+        AssetField(data, "boxMaterial", &SceneLightingData::boxMaterial, "a material");
+    });
 }
 
 }  // namespace game

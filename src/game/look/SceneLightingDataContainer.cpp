@@ -94,9 +94,10 @@ nlohmann::json SceneLightingDataContainer::WriteDatas(const SceneLightingDataCon
 }
 
 void SceneLightingDataContainer::Register(engine::ComponentRegistry& registry) {
-    registry.AddAsset<SceneLightingDataContainer>("SceneLightingDataContainer")
-        .CustomField("datas", &SceneLightingDataContainer::ReadDatas,
-                     &SceneLightingDataContainer::WriteDatas);
+    registry.AddAsset<SceneLightingDataContainer>("SceneLightingDataContainer", [](auto& type) {
+        type.CustomField("datas", &SceneLightingDataContainer::ReadDatas,
+                         &SceneLightingDataContainer::WriteDatas);
+    });
 }
 
 }  // namespace game

@@ -57,57 +57,68 @@ nlohmann::json WriteLayerMask(uint32_t mask) {
 }
 
 void RegisterPlatforms(engine::ComponentRegistry& registry) {
-    registry.AddComponent<TriggerObject>("TriggerObject")
-        .Order(TriggerObject::kExecutionOrder)
-        .Field("tagCondition", &TriggerObject::tagCondition);
-    registry.AddComponent<BoxTriggerHandler>("BoxTriggerHandler")
-        .Field("playerTrigger", &BoxTriggerHandler::playerTrigger);
-    registry.AddComponent<MovingPlatform>("MovingPlatform")
-        .Field("moveDirection", &MovingPlatform::moveDirection)
-        .Field("min", &MovingPlatform::min)
-        .Field("max", &MovingPlatform::max)
-        .Field("velocity", &MovingPlatform::velocity)
-        .Field("stopTime", &MovingPlatform::stopTime)
-        .CustomField(
-            "collidable",
-            [](MovingPlatform& platform, const nlohmann::json& value, engine::FieldReader& reader) {
-                return ReadLayerMask(platform.collidable, value, reader);
-            },
-            [](const MovingPlatform& platform) { return WriteLayerMask(platform.collidable); });
-    registry.AddComponent<MovingPlatform2>("MovingPlatform2")
-        .Inherits(*registry.Find<MovingPlatform>());
-    registry.AddComponent<MovingPlatformTriggerHandler>("MovingPlatformTriggerHandler")
-        .Field("playerTrigger", &MovingPlatformTriggerHandler::playerTrigger)
-        .Field("boxTriggerIn", &MovingPlatformTriggerHandler::boxTriggerIn)
-        .Field("boxTriggerOut", &MovingPlatformTriggerHandler::boxTriggerOut);
-    registry.AddComponent<MovingPlatform_rb>("MovingPlatform_rb")
-        .Field("moveDirection", &MovingPlatform_rb::moveDirection)
-        .Field("min", &MovingPlatform_rb::min)
-        .Field("max", &MovingPlatform_rb::max)
-        .Field("velocity", &MovingPlatform_rb::velocity)
-        .Field("stopTime", &MovingPlatform_rb::stopTime)
-        .Field("sin", &MovingPlatform_rb::sin);
-    registry.AddComponent<MovingPlatformTriggerHandler_rb>("MovingPlatformTriggerHandler_rb")
-        .Field("playerTrigger", &MovingPlatformTriggerHandler_rb::playerTrigger)
-        .Field("boxTrigger", &MovingPlatformTriggerHandler_rb::boxTrigger);
+    registry.AddComponent<TriggerObject>(
+        "TriggerObject", TriggerObject::kExecutionOrder,
+        [](auto& type) { type.Field("tagCondition", &TriggerObject::tagCondition); });
+    registry.AddComponent<BoxTriggerHandler>("BoxTriggerHandler", [](auto& type) {
+        type.Field("playerTrigger", &BoxTriggerHandler::playerTrigger);
+    });
+    registry.AddComponent<MovingPlatform>("MovingPlatform", [](auto& type) {
+        type.Field("moveDirection", &MovingPlatform::moveDirection)
+            .Field("min", &MovingPlatform::min)
+            .Field("max", &MovingPlatform::max)
+            .Field("velocity", &MovingPlatform::velocity)
+            .Field("stopTime", &MovingPlatform::stopTime)
+            .CustomField(
+                "collidable",
+                [](MovingPlatform& platform, const nlohmann::json& value,
+                   engine::FieldReader& reader) {
+                    return ReadLayerMask(platform.collidable, value, reader);
+                },
+                [](const MovingPlatform& platform) { return WriteLayerMask(platform.collidable); });
+    });
+    registry.AddComponent<MovingPlatform2>(
+        "MovingPlatform2", [](auto& type) { engine::InheritFrom<MovingPlatform>(type); });
+    registry.AddComponent<MovingPlatformTriggerHandler>(
+        "MovingPlatformTriggerHandler", [](auto& type) {
+            type.Field("playerTrigger", &MovingPlatformTriggerHandler::playerTrigger)
+                .Field("boxTriggerIn", &MovingPlatformTriggerHandler::boxTriggerIn)
+                .Field("boxTriggerOut", &MovingPlatformTriggerHandler::boxTriggerOut);
+        });
+    registry.AddComponent<MovingPlatform_rb>("MovingPlatform_rb", [](auto& type) {
+        type.Field("moveDirection", &MovingPlatform_rb::moveDirection)
+            .Field("min", &MovingPlatform_rb::min)
+            .Field("max", &MovingPlatform_rb::max)
+            .Field("velocity", &MovingPlatform_rb::velocity)
+            .Field("stopTime", &MovingPlatform_rb::stopTime)
+            .Field("sin", &MovingPlatform_rb::sin);
+    });
+    registry.AddComponent<MovingPlatformTriggerHandler_rb>(
+        "MovingPlatformTriggerHandler_rb", [](auto& type) {
+            type.Field("playerTrigger", &MovingPlatformTriggerHandler_rb::playerTrigger)
+                .Field("boxTrigger", &MovingPlatformTriggerHandler_rb::boxTrigger);
+        });
 }
 
 }  // namespace
 
 void RegisterMechanismComponents(engine::ComponentRegistry& registry) {
-    registry.AddComponent<NoEntryBox>("NoEntryBox")
-        .Field("direction", &NoEntryBox::direction)
-        .Field("boxCollider", &NoEntryBox::boxCollider)
-        .Field("modifiedBoxX", &NoEntryBox::modifiedBoxX)
-        .Field("modifiedBoxY", &NoEntryBox::modifiedBoxY)
-        .Field("becomeKinematic", &NoEntryBox::becomeKinematic);
-    registry.AddComponent<NoEntryBoxRotation>("NoEntryBoxRotation")
-        .Inherits(*registry.Find<NoEntryBox>())
-        .Field("destination", &NoEntryBoxRotation::destination);
+    registry.AddComponent<NoEntryBox>("NoEntryBox", [](auto& type) {
+        type.Field("direction", &NoEntryBox::direction)
+            .Field("boxCollider", &NoEntryBox::boxCollider)
+            .Field("modifiedBoxX", &NoEntryBox::modifiedBoxX)
+            .Field("modifiedBoxY", &NoEntryBox::modifiedBoxY)
+            .Field("becomeKinematic", &NoEntryBox::becomeKinematic);
+    });
+    registry.AddComponent<NoEntryBoxRotation>("NoEntryBoxRotation", [](auto& type) {
+        engine::InheritFrom<NoEntryBox>(type).Field("destination",
+                                                    &NoEntryBoxRotation::destination);
+    });
     registry.AddComponent<ContactHandler>("ContactHandler");
-    registry.AddComponent<ContactTest>("ContactTest").Field("sphere", &ContactTest::sphere);
-    registry.AddComponent<RigidBodyRemover>("RigidBodyRemover")
-        .Field("dstY", &RigidBodyRemover::dstY);
+    registry.AddComponent<ContactTest>(
+        "ContactTest", [](auto& type) { type.Field("sphere", &ContactTest::sphere); });
+    registry.AddComponent<RigidBodyRemover>(
+        "RigidBodyRemover", [](auto& type) { type.Field("dstY", &RigidBodyRemover::dstY); });
     RegisterPlatforms(registry);
 }
 

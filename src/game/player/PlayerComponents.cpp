@@ -10,14 +10,17 @@
 namespace game {
 
 void RegisterPlayerSensorComponents(engine::ComponentRegistry& registry) {
-    registry.AddComponent<PlayerFootTrigger>("PlayerFootTrigger")
-        .Field("playerTransform", &PlayerFootTrigger::playerTransform)
-        .Field("character", &PlayerFootTrigger::character);
-    registry.AddComponent<PlayerCapsuleTrigger>("PlayerCapsuleTrigger")
-        .Field("characterController", &PlayerCapsuleTrigger::characterController);
+    registry.AddComponent<PlayerFootTrigger>("PlayerFootTrigger", [](auto& type) {
+        type.Field("playerTransform", &PlayerFootTrigger::playerTransform)
+            .Field("character", &PlayerFootTrigger::character);
+    });
+    registry.AddComponent<PlayerCapsuleTrigger>("PlayerCapsuleTrigger", [](auto& type) {
+        type.Field("characterController", &PlayerCapsuleTrigger::characterController);
+    });
     registry.AddComponent<KeepUpRight>("KeepUpRight");
-    registry.AddComponent<ChangeGravity>("ChangeGravity")
-        .Field("localGravity", &ChangeGravity::localGravity);
+    registry.AddComponent<ChangeGravity>("ChangeGravity", [](auto& type) {
+        type.Field("localGravity", &ChangeGravity::localGravity);
+    });
 }
 
 }  // namespace game

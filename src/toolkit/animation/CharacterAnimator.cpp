@@ -293,8 +293,9 @@ void CharacterAnimator::DumpState(nlohmann::json& state) const {
 }
 
 void CharacterAnimator::Register(engine::ComponentRegistry& registry) {
-    registry.AddComponent<CharacterAnimator>("CharacterAnimator")
-        .Field("initialState", &CharacterAnimator::initialState);
+    registry.AddComponent<CharacterAnimator>("CharacterAnimator", [](auto& type) {
+        type.Field("initialState", &CharacterAnimator::initialState);
+    });
 }
 
 }  // namespace toolkit

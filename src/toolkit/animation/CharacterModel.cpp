@@ -359,16 +359,17 @@ CharacterModel::Fit CharacterModel::FitFor(const CharacterState& state) {
 }
 
 void CharacterModel::Register(engine::ComponentRegistry& registry) {
-    registry.AddComponent<CharacterModel>("CharacterModel")
-        .Field("shape", &CharacterModel::shape)
-        .Field("stride", &CharacterModel::stride)
-        .Field("legSwing", &CharacterModel::legSwing)
-        .Field("armSwing", &CharacterModel::armSwing)
-        .Field("bounce", &CharacterModel::bounce)
-        .Field("stoop", &CharacterModel::stoop)
-        .Field("maxBend", &CharacterModel::maxBend)
-        .Field("maxLean", &CharacterModel::maxLean)
-        .Field("tailWag", &CharacterModel::tailWag);
+    registry.AddComponent<CharacterModel>("CharacterModel", [](auto& type) {
+        type.Field("shape", &CharacterModel::shape)
+            .Field("stride", &CharacterModel::stride)
+            .Field("legSwing", &CharacterModel::legSwing)
+            .Field("armSwing", &CharacterModel::armSwing)
+            .Field("bounce", &CharacterModel::bounce)
+            .Field("stoop", &CharacterModel::stoop)
+            .Field("maxBend", &CharacterModel::maxBend)
+            .Field("maxLean", &CharacterModel::maxLean)
+            .Field("tailWag", &CharacterModel::tailWag);
+    });
 }
 
 }  // namespace toolkit

@@ -45,15 +45,16 @@ void ModelPart::Pose(const glm::vec3& offset, const glm::quat& rotation, const g
 }
 
 void ModelPart::Register(engine::ComponentRegistry& registry) {
-    registry.AddComponent<ModelPart>("ModelPart")
-        .Field("role", &ModelPart::role)
-        .CustomField(
-            "color",
-            [](ModelPart& part, const nlohmann::json& value, engine::FieldReader& reader) {
-                return engine::ColorCodec::Read(value, part.color, reader);
-            },
-            [](const ModelPart& part) { return engine::ColorCodec::Write(part.color); })
-        .Field("smoothness", &ModelPart::smoothness);
+    registry.AddComponent<ModelPart>("ModelPart", [](auto& type) {
+        type.Field("role", &ModelPart::role)
+            .CustomField(
+                "color",
+                [](ModelPart& part, const nlohmann::json& value, engine::FieldReader& reader) {
+                    return engine::ColorCodec::Read(value, part.color, reader);
+                },
+                [](const ModelPart& part) { return engine::ColorCodec::Write(part.color); })
+            .Field("smoothness", &ModelPart::smoothness);
+    });
 }
 
 }  // namespace toolkit

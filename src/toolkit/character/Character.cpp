@@ -122,13 +122,14 @@ void Character::DumpState(nlohmann::json& state) const {
 }
 
 void Character::Register(engine::ComponentRegistry& registry) {
-    auto builder = registry.AddComponent<Character>("Character");
-    LocomotionField(builder, "runSpeed", &Locomotion::runSpeed);
-    LocomotionField(builder, "angularSpeed", &Locomotion::angularSpeed);
-    LocomotionField(builder, "gravity", &Locomotion::gravity);
-    LocomotionField(builder, "maxFallSpeed", &Locomotion::maxFallSpeed);
-    LocomotionField(builder, "jumpForce", &Locomotion::jumpForce);
-    LocomotionField(builder, "pushForce", &Locomotion::pushForce);
+    registry.AddComponent<Character>("Character", [](auto& builder) {
+        LocomotionField(builder, "runSpeed", &Locomotion::runSpeed);
+        LocomotionField(builder, "angularSpeed", &Locomotion::angularSpeed);
+        LocomotionField(builder, "gravity", &Locomotion::gravity);
+        LocomotionField(builder, "maxFallSpeed", &Locomotion::maxFallSpeed);
+        LocomotionField(builder, "jumpForce", &Locomotion::jumpForce);
+        LocomotionField(builder, "pushForce", &Locomotion::pushForce);
+    });
 }
 
 }  // namespace toolkit

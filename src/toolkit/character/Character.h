@@ -22,8 +22,8 @@ class CharacterAnimator;
 // Update. The locomotion's settings are this component's fields in files: "runSpeed",
 // "angularSpeed", "gravity", "maxFallSpeed", "jumpForce", "pushForce". Game characters derive
 // from it (or from PlayerCharacter) and call the base's Awake, OnDestroy and
-// OnControllerColliderHit where they override them; a derived type registers with
-// .Inherits(*registry.Find<Character>()) to keep the fields. Main thread only.
+// OnControllerColliderHit where they override them; a derived type's registration starts its
+// table with engine::InheritFrom<Character>(type) to keep the fields. Main thread only.
 class Character : public engine::Component {
 public:
     // Raised once each time the character touches ground after being in the air, with the

@@ -12,7 +12,7 @@
 namespace toolkit {
 
 void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
-    if (registry.Find<Character>())
+    if (registry.FindType(typeid(Character)))
         return;
     Character::Register(registry);
     // After Character: it inherits Character's fields.

@@ -5,8 +5,9 @@
 namespace toolkit {
 
 void NavigationMarker::Register(engine::ComponentRegistry& registry) {
-    registry.AddComponent<NavigationMarker>("NavigationMarker")
-        .Field("stopThreshold", &NavigationMarker::stopThreshold);
+    registry.AddComponent<NavigationMarker>("NavigationMarker", [](auto& type) {
+        type.Field("stopThreshold", &NavigationMarker::stopThreshold);
+    });
 }
 
 }  // namespace toolkit

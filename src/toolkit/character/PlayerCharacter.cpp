@@ -17,11 +17,9 @@ void PlayerCharacter::Update() {
 }
 
 void PlayerCharacter::Register(engine::ComponentRegistry& registry) {
-    const engine::ComponentTypeRecord* base = registry.Find<Character>();
-    auto builder = registry.AddComponent<PlayerCharacter>("PlayerCharacter");
-    if (base)
-        builder.Inherits(*base);
-    builder.Field("inputMode", &PlayerCharacter::inputMode);
+    registry.AddComponent<PlayerCharacter>("PlayerCharacter", [](auto& type) {
+        engine::InheritFrom<Character>(type).Field("inputMode", &PlayerCharacter::inputMode);
+    });
 }
 
 }  // namespace toolkit

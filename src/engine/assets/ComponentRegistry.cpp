@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/Assert.h"
 
 namespace engine {
@@ -11,16 +13,26 @@ const FieldRecord* ComponentTypeRecord::FindField(std::string_view fieldName) co
     return nullptr;
 }
 
+ComponentRegistry::ComponentRegistry(Tables tables) : tables_(tables) {
+    // Room for every type the engine, the toolkit and the game register, so that registering
+    // never rehashes.
+    byName_.reserve(256);
+    byType_.reserve(256);
+}
+
 ComponentRegistry::Entry& ComponentRegistry::Add(std::string name, std::type_index type) {
-    // Registering twice is a programming error; keep the first so files still load.
-    QT_ASSERT(!byName_.contains(name), "component type registered twice");
-    if (auto it = byName_.find(name); it != byName_.end())
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        // Registering twice is a programming error; keep the first so files still load.
+        QT_ASSERT(false, "component type registered twice");
         return *it->second;
-    auto entry = std::make_unique<Entry>();
-    entry->record.name = std::move(name);
-    entry->record.type = type;
-    Entry& added = *entry;
-    entries_.push_back(std::move(entry));
+    }
+    if (blocks_.empty() || usedInLastBlock_ == kBlockSize) {
+        blocks_.push_back(std::make_unique<Entry[]>(kBlockSize));
+        usedInLastBlock_ = 0;
+    }
+    Entry& added = blocks_.back()[usedInLastBlock_++];
+    added.record.name = std::move(name);
+    added.record.type = type;
     byName_.emplace(added.record.name, &added);
     byType_.emplace(type, &added);
     return added;
@@ -78,6 +90,7 @@ std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
     for (const auto& [name, entry] : byName_)
         names.emplace_back(name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

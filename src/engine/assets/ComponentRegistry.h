@@ -59,7 +59,7 @@ public:
         AtRegistration,  // at once, in the order the types are registered
     };
 
-    explicit ComponentRegistry(Tables tables = Tables::OnFirstUse) : tables_(tables) {}
+    explicit ComponentRegistry(Tables tables = Tables::OnFirstUse);
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
@@ -110,6 +110,7 @@ public:
     const ComponentTypeRecord* Find() const {
         return Find(std::type_index(typeid(T)));
     }
+    // Every registered name, in alphabetical order.
     std::vector<std::string> Names() const;
     // The name and execution order only: builds no table.
     const ComponentType* FindType(std::type_index type) const override;
@@ -145,10 +146,14 @@ private:
     void Defer(Entry& entry, Build build);
     const ComponentTypeRecord* Built(Entry* entry) const;
 
+    // Entries are made in blocks (one allocation for many types) and never move.
+    static constexpr size_t kBlockSize = 64;
+
     Tables tables_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    size_t usedInLastBlock_ = 0;
     // Keyed by each record's own name.
-    std::map<std::string_view, Entry*, std::less<>> byName_;
+    std::unordered_map<std::string_view, Entry*> byName_;
     std::unordered_map<std::type_index, Entry*> byType_;
 };
 

@@ -77,6 +77,10 @@ TEST(WellFormedJsonTest, ReadsWhatTheLibraryReadsIntoTheSameValues) {
         // Objects: key order, a repeated key (the later value stays), nesting and white space.
         R"({"b": 1, "a": {"z": [], "y": {}}, "b": [true, false, null], "": "empty key"})",
         " \t\r\n{ \"a\" : [ 1 , [ 2 , { \"b\" : 3 } ] ] }\n ",
+        // Runs of spaces shorter and longer than eight, broken by other white space, up to the
+        // text's last bytes.
+        "{\n         \"a\": [1,        2],\t\t                 \"b\"        :       \"x\" \r\n"
+        "                }           ",
         "true",
         "null",
         "\"alone\"",
@@ -136,6 +140,10 @@ TEST(WellFormedJsonTest, RefusesEveryTextTheLibraryRefusesOrThatNestsTooDeep) {
         "\"\\ud83d\\u0041\"",
         "\"\\ude00\"",
         "\"tab\there\"",
+        "[1,                  ]",
+        "{\"a\":         \t        }",
+        "\"a long plain text before its tab\there\"",
+        "\"a long plain text left open",
         std::string("\"nul\0\"", 6),
         std::string("[1]\0", 4),
         "\"\xff\"",

@@ -1,9 +1,12 @@
 #include "engine/assets/detail/WellFormedJson.h"
 
+#include <array>
+#include <bit>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,15 @@ namespace engine::assets_detail {
 namespace {
 
 using json = nlohmann::json;
+
+// The bytes a text takes as they are, up to its closing quote: printable ASCII but the quote
+// and the backslash. One look in this table per byte of every key and text.
+constexpr std::array<bool, 256> kPlainTextBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // One byte onto a text being kept; nothing for a text only checked.
 template <bool kKeep>
@@ -37,8 +49,24 @@ private:
     };
 
     void SkipSpace() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+        for (;;) {
+            // Game files are indented with spaces: a run of them is passed eight at a time.
+            if constexpr (std::endian::native == std::endian::little) {
+                constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+                while (end_ - p_ >= 8) {
+                    uint64_t eight;
+                    std::memcpy(&eight, p_, 8);
+                    if (uint64_t other = eight ^ kEightSpaces) {
+                        p_ += std::countr_zero(other) / 8;
+                        break;
+                    }
+                    p_ += 8;
+                }
+            }
+            if (p_ == end_ || (*p_ != ' ' && *p_ != '\n' && *p_ != '\r' && *p_ != '\t'))
+                return;
             ++p_;
+        }
     }
     bool Next(char c) {
         if (p_ == end_ || *p_ != c)
@@ -192,17 +220,13 @@ template <bool kKeep>
 bool Reader::String(std::string& out) {
     // Most texts have no escapes and no bytes outside ASCII: taken in one piece.
     const char* start = p_;
-    while (p_ != end_) {
-        auto c = static_cast<unsigned char>(*p_);
-        if (c == '"') {
-            if constexpr (kKeep)
-                out.assign(start, p_);
-            ++p_;
-            return true;
-        }
-        if (c == '\\' || c < 0x20 || c >= 0x80)
-            break;
+    while (p_ != end_ && kPlainTextBytes[static_cast<unsigned char>(*p_)])
         ++p_;
+    if (p_ != end_ && *p_ == '"') {
+        if constexpr (kKeep)
+            out.assign(start, p_);
+        ++p_;
+        return true;
     }
     if constexpr (kKeep)
         out.assign(start, p_);

@@ -64,10 +64,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
+        AppendComponents(result);
+        return result;
+    }
+    // The same onto the end of `out`.
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
         for (const auto& component : components_)
             if (auto* typed = dynamic_cast<T*>(component.get()))
-                result.push_back(typed);
-        return result;
+                out.push_back(typed);
     }
     // Self first, then children depth-first; inactive objects only when asked.
     template <class T>
@@ -96,6 +101,9 @@ private:
     friend class Component;
 
     Component& AttachComponent(std::unique_ptr<Component> component, const ComponentTypeInfo& type);
+    // GetComponentsInChildren onto one list, so that no list is made for each object below.
+    template <class T>
+    void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 
@@ -134,14 +142,17 @@ T* Object::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> result;
-    if (!includeInactive && !activeInHierarchy_ && committed_)
-        return result;
-    for (T* own : GetComponents<T>())
-        result.push_back(own);
-    for (Transform* child : transform_.Children())
-        for (T* found : child->GetObject().GetComponentsInChildren<T>(includeInactive))
-            result.push_back(found);
+    AppendComponentsInChildren(includeInactive, result);
     return result;
+}
+
+template <class T>
+void Object::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy_ && committed_)
+        return;
+    AppendComponents(out);
+    for (Transform* child : transform_.Children())
+        child->GetObject().AppendComponentsInChildren(includeInactive, out);
 }
 
 template <class T>

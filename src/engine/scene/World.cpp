@@ -424,10 +424,13 @@ std::vector<Object*> World::AllObjects() const {
 }
 
 Object* World::Find(std::string_view name, bool includeInactive) const {
-    for (Object* object : AllObjects())
-        if (object->Name() == name && (includeInactive || object->ActiveInHierarchy()))
-            return object;
-    return nullptr;
+    Object* found = nullptr;
+    VisitDepthFirst([&](Object& object) {
+        if (object.Name() == name && (includeInactive || object.ActiveInHierarchy()))
+            found = &object;
+        return found != nullptr;
+    });
+    return found;
 }
 
 Object* World::FindPath(std::string_view path) const {
@@ -436,17 +439,22 @@ Object* World::FindPath(std::string_view path) const {
 
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Object*> result;
-    for (Object* object : AllObjects())
-        if (object->ActiveInHierarchy() && object->CompareTag(tag))
-            result.push_back(object);
+    VisitDepthFirst([&](Object& object) {
+        if (object.ActiveInHierarchy() && object.CompareTag(tag))
+            result.push_back(&object);
+        return false;
+    });
     return result;
 }
 
 Object* World::FindWithTag(std::string_view tag) const {
-    for (Object* object : AllObjects())
-        if (object->ActiveInHierarchy() && object->CompareTag(tag))
-            return object;
-    return nullptr;
+    Object* found = nullptr;
+    VisitDepthFirst([&](Object& object) {
+        if (object.ActiveInHierarchy() && object.CompareTag(tag))
+            found = &object;
+        return found != nullptr;
+    });
+    return found;
 }
 
 }  // namespace engine

@@ -125,6 +125,12 @@ private:
     void DeleteObject(Object& object);
     void DeleteComponent(Component& component);
     void CollectDepthFirst(Transform& transform, std::vector<Object*>& out) const;
+    // Calls `visit` on every object in scene order until it returns true; whether it did. The
+    // searches walk the tree itself rather than a list of every object made for each of them.
+    template <class Visit>
+    bool VisitDepthFirst(Visit&& visit) const;
+    template <class Visit>
+    static bool VisitDepthFirst(const Transform& transform, Visit& visit);
     // Whether a hook of `object` or of an object under it is on the call stack.
     bool HookRunsIn(const Object& object) const;
 
@@ -156,15 +162,32 @@ private:
 
 namespace engine {
 
+template <class Visit>
+bool World::VisitDepthFirst(Visit&& visit) const {
+    for (const Transform* root : roots_)
+        if (VisitDepthFirst(*root, visit))
+            return true;
+    return false;
+}
+
+template <class Visit>
+bool World::VisitDepthFirst(const Transform& transform, Visit& visit) {
+    if (visit(transform.GetObject()))
+        return true;
+    for (const Transform* child : transform.Children())
+        if (VisitDepthFirst(*child, visit))
+            return true;
+    return false;
+}
+
 template <class T>
 std::vector<T*> World::FindAll(bool includeInactive) const {
     std::vector<T*> result;
-    for (Object* object : AllObjects()) {
-        if (!includeInactive && !object->ActiveInHierarchy())
-            continue;
-        for (T* component : object->GetComponents<T>())
-            result.push_back(component);
-    }
+    VisitDepthFirst([&](Object& object) {
+        if (includeInactive || object.ActiveInHierarchy())
+            object.AppendComponents(result);
+        return false;
+    });
     return result;
 }
 
@@ -191,13 +214,13 @@ T* World::Singleton() const {
 
 template <class T>
 T* World::FindFirst(bool includeInactive) const {
-    for (Object* object : AllObjects()) {
-        if (!includeInactive && !object->ActiveInHierarchy())
-            continue;
-        if (T* component = object->GetComponent<T>())
-            return component;
-    }
-    return nullptr;
+    T* found = nullptr;
+    VisitDepthFirst([&](Object& object) {
+        if (includeInactive || object.ActiveInHierarchy())
+            found = object.GetComponent<T>();
+        return found != nullptr;
+    });
+    return found;
 }
 
 }  // namespace engine

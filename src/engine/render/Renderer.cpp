@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Project.h"
+#include "engine/core/Assert.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -53,9 +54,12 @@ glm::vec3 EmissionToLinear(glm::vec3 srgb) {
 }
 
 template <class T>
-void AddUnique(std::vector<T*>& list, T& item) {
-    if (std::find(list.begin(), list.end(), &item) == list.end())
-        list.push_back(&item);
+void AddJoined(std::vector<T*>& list, T& item) {
+    // A component's RendererSlot joins once: looking through the list for it again would make
+    // a level's load cost the square of its meshes.
+    QT_ASSERT(std::find(list.begin(), list.end(), &item) == list.end(),
+              "a component joined the renderer twice");
+    list.push_back(&item);
 }
 
 template <class T>
@@ -803,49 +807,49 @@ Status Renderer::Screenshot(const std::string& file) {
 }
 
 void Renderer::Add(MeshRenderer& renderer) {
-    AddUnique(meshRenderers_, renderer);
+    AddJoined(meshRenderers_, renderer);
 }
 void Renderer::Remove(MeshRenderer& renderer) {
     RemoveItem(meshRenderers_, renderer);
 }
 void Renderer::Add(Camera& camera) {
-    AddUnique(cameras_, camera);
+    AddJoined(cameras_, camera);
 }
 void Renderer::Remove(Camera& camera) {
     RemoveItem(cameras_, camera);
 }
 void Renderer::Add(DirectionalLight& light) {
-    AddUnique(lights_, light);
+    AddJoined(lights_, light);
 }
 void Renderer::Remove(DirectionalLight& light) {
     RemoveItem(lights_, light);
 }
 void Renderer::Add(SceneLighting& lighting) {
-    AddUnique(lightings_, lighting);
+    AddJoined(lightings_, lighting);
 }
 void Renderer::Remove(SceneLighting& lighting) {
     RemoveItem(lightings_, lighting);
 }
 void Renderer::Add(TextMesh& text) {
-    AddUnique(texts_, text);
+    AddJoined(texts_, text);
 }
 void Renderer::Remove(TextMesh& text) {
     RemoveItem(texts_, text);
 }
 void Renderer::Add(ScreenLabel& label) {
-    AddUnique(labels_, label);
+    AddJoined(labels_, label);
 }
 void Renderer::Remove(ScreenLabel& label) {
     RemoveItem(labels_, label);
 }
 void Renderer::Add(ScreenButton& button) {
-    AddUnique(buttons_, button);
+    AddJoined(buttons_, button);
 }
 void Renderer::Remove(ScreenButton& button) {
     RemoveItem(buttons_, button);
 }
 void Renderer::Add(ParticleSystem& particles) {
-    AddUnique(particleSystems_, particles);
+    AddJoined(particleSystems_, particles);
 }
 void Renderer::Remove(ParticleSystem& particles) {
     RemoveItem(particleSystems_, particles);

@@ -92,7 +92,24 @@ void GameSettings::Update() {
         ApplyIfChanged();
 }
 
+bool GameSettings::ReducedMotion() {
+    const toolkit::GlobalVariables* globals = toolkit::GlobalVariables::Find();
+    return globals ? ReadFlag(*globals, kReducedMotion, SettingsValues().reducedMotion)
+                   : SettingsValues().reducedMotion;
+}
+
+bool GameSettings::HighContrast() {
+    const toolkit::GlobalVariables* globals = toolkit::GlobalVariables::Find();
+    return globals ? ReadFlag(*globals, kHighContrast, SettingsValues().highContrast)
+                   : SettingsValues().highContrast;
+}
+
 bool GameSettings::ApplyIfChanged() {
+    const toolkit::GlobalVariables* globals = toolkit::GlobalVariables::Find();
+    if (applied_ && globals && globals == appliedFrom_ && globals->Revision() == appliedRevision_)
+        return false;
+    appliedFrom_ = globals;
+    appliedRevision_ = globals ? globals->Revision() : 0;
     SettingsValues now = Current();
     if (applied_ && *applied_ == now)
         return false;

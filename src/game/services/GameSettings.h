@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+
+namespace toolkit {
+class GlobalVariables;
+}  // namespace toolkit
 
 namespace game {
 
@@ -50,8 +55,8 @@ public:
     // Stores `values` in the globals, applies them now and saves the profile; a failed save has
     // logged its line and the settings still apply for this run.
     static void Change(const SettingsValues& values);
-    static bool ReducedMotion() { return Current().reducedMotion; }
-    static bool HighContrast() { return Current().highContrast; }
+    static bool ReducedMotion();
+    static bool HighContrast();
     // Sets the audio buses from `values`.
     static void ApplyToAudio(const SettingsValues& values);
 
@@ -66,6 +71,10 @@ private:
     bool ApplyIfChanged();
 
     std::optional<SettingsValues> applied_;
+    // The store and its revision the applied values were read at: asked every frame, they are
+    // read again only after a change.
+    const toolkit::GlobalVariables* appliedFrom_ = nullptr;
+    uint64_t appliedRevision_ = 0;
     bool claimed_ = false;
 };
 

@@ -22,6 +22,7 @@ GlobalVariables& GlobalVariables::Require() {
 }
 
 void GlobalVariables::SetDefinitions(const GlobalVariableDefinitions& definitions) {
+    ++revision_;
     entries_.clear();
     byName_.clear();
     for (const GlobalDefinition& definition : definitions.variables)
@@ -29,6 +30,7 @@ void GlobalVariables::SetDefinitions(const GlobalVariableDefinitions& definition
 }
 
 void GlobalVariables::Define(GlobalDefinition definition) {
+    ++revision_;
     if (Entry* existing = FindEntry(definition.name)) {
         existing->value = definition.defaultValue;
         existing->definition = std::move(definition);
@@ -78,6 +80,7 @@ bool GlobalVariables::Set(std::string_view name, const GlobalValue& value) {
         return false;
     }
     entry->value = std::move(*converted);
+    ++revision_;
     return true;
 }
 
@@ -86,18 +89,21 @@ bool GlobalVariables::SetInteger(std::string_view name, int64_t value) {
     if (entry && entry->definition.Kind() == GlobalKind::Text) {
         // Straight to digits: going through a float would round large numbers.
         entry->value = GlobalValue(std::to_string(value));
+        ++revision_;
         return true;
     }
     return Set(name, GlobalValue(static_cast<float>(value)));
 }
 
 void GlobalVariables::ResetSaved() {
+    ++revision_;
     for (Entry& entry : entries_)
         if (entry.definition.saved)
             entry.value = entry.definition.defaultValue;
 }
 
 void GlobalVariables::ResetAll() {
+    ++revision_;
     for (Entry& entry : entries_)
         entry.value = entry.definition.defaultValue;
 }

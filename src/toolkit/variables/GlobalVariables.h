@@ -61,6 +61,10 @@ public:
     // Puts every variable back to its default.
     void ResetAll();
 
+    // Moves on with every change of a definition or a value (a failed Set changes nothing): a
+    // reader that keeps what it read from here knows it is still so while this stays the same.
+    uint64_t Revision() const { return revision_; }
+
 private:
     bool SetInteger(std::string_view name, int64_t value);
     struct Entry {
@@ -71,6 +75,7 @@ private:
 
     std::vector<Entry> entries_;
     std::map<std::string, size_t, std::less<>> byName_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace toolkit

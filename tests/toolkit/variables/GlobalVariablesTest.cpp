@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,36 @@ TEST_F(GlobalVariablesTest, AWriteThatCannotBeStoredLogsOneLineAndStoresNothing)
     EXPECT_EQ(Globals().Get("LevelNumber")->AsNumber(), 3.0f);
     EXPECT_EQ(Globals().Get("Player")->AsObject(), toolkit::GlobalObject{});
     EXPECT_FALSE(Globals().Set("Lives", 4)) << "the integer path refuses unknown names too";
+}
+
+TEST_F(GlobalVariablesTest, EveryChangeMovesTheRevisionAndNothingElseDoes) {
+    Globals().Define({"Name", std::string("Ann"), true});
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a value written", [&] { Globals().Set("LevelNumber", GlobalValue(4.0f)); }, true},
+        {"a whole number written", [&] { Globals().Set("LevelNumber", 5); }, true},
+        {"a whole number written as text", [&] { Globals().Set("Name", 6); }, true},
+        {"a variable defined",
+         [&] {
+             Globals().Define({"Extra", 1.0f, false});
+         },
+         true},
+        {"the saved ones reset", [&] { Globals().ResetSaved(); }, true},
+        {"all reset", [&] { Globals().ResetAll(); }, true},
+        {"a value read", [&] { Globals().Get("LevelNumber"); }, false},
+        {"a write refused", [&] { Globals().Set("LevelNumber", GlobalValue("x")); }, false},
+        {"an unknown name written", [&] { Globals().Set("Lives", 2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = Globals().Revision();
+        c.act();
+        EXPECT_EQ(Globals().Revision() != before, c.changes);
+    }
 }
 
 TEST_F(GlobalVariablesTest, AnObjectReferenceHoldsATemplateOrALiveObjectUntilItIsDestroyed) {

@@ -54,7 +54,10 @@ enum class Pass { Side, Vertical };
 class Mover {
 public:
     Mover(Impl& impl, CharacterController& controller, Proxy& proxy)
-        : impl_(impl), proxy_(proxy), shape_(static_cast<btConvexShape&>(*proxy.btShape)) {
+        : impl_(impl),
+          proxy_(proxy),
+          shape_(static_cast<btConvexShape&>(*proxy.btShape)),
+          memo_(Memo(proxy)) {
         // The candidates' storage is borrowed from the world and handed back, so that moves do
         // not allocate (a move started from a hit handler finds it empty and makes its own).
         candidates_.swap(impl.moveCandidates);
@@ -168,7 +171,7 @@ private:
     bool Sweep(const glm::vec3& from, const glm::vec3& delta, physics_detail::SweepHit& hit) {
         btTransform start(btQuaternion::getIdentity(), ToBt(from));
         btTransform end(btQuaternion::getIdentity(), ToBt(from + delta));
-        return impl_.SweepAmong(shape_, start, end, sweepFilter_, candidates_, hit);
+        return impl_.SweepAmong(shape_, start, end, sweepFilter_, candidates_, memo_, hit);
     }
 
     CollisionFlags Classify(const glm::vec3& normal) const {
@@ -367,9 +370,16 @@ private:
         return position;
     }
 
+    static physics_detail::SweepMemo& Memo(Proxy& proxy) {
+        if (!proxy.sweepMemo)
+            proxy.sweepMemo = std::make_unique<physics_detail::SweepMemo>();
+        return *proxy.sweepMemo;
+    }
+
     Impl& impl_;
     Proxy& proxy_;
     btConvexShape& shape_;
+    physics_detail::SweepMemo& memo_;
     float skin_ = 0.02f;
     float stepOffset_ = 0.0f;
     float minGroundY_ = 0.7f;

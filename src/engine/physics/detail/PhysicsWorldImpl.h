@@ -101,6 +101,53 @@ struct TriggerContact {
     bool delivered;
 };
 
+// Remembers a character's recent casts of its shape against single colliders (Impl::SweepAmong),
+// so that a cast made again with nothing changed is answered without Bullet: a character standing
+// still or pushing against a wall sweeps the same way every frame. Each character keeps its own,
+// so that a world of many characters remembers as well as a world of one. A cast's answer depends
+// on nothing but the two shapes and the poses, which an entry holds in full and compares exactly,
+// so a remembered answer is the very one Bullet gives.
+class SweepMemo {
+public:
+    struct Answer {
+        bool hit = false;
+        btScalar fraction = 1;
+        btVector3 normal{0, 0, 0};
+        btVector3 point{0, 0, 0};
+    };
+    // The answer of casting `shape` from `from` to `to` against `object`, from memory or worked
+    // out by `cast` (and remembered).
+    template <typename Cast>
+    Answer Find(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                const btCollisionObject& object, Cast&& cast);
+
+private:
+    struct ShapeKey {
+        const btCollisionShape* shape = nullptr;
+        int type = 0;
+        btScalar margin = 0;
+        btVector3 dimensions{0, 0, 0};
+        bool operator==(const ShapeKey&) const;
+    };
+    struct Key {
+        ShapeKey cast;
+        ShapeKey target;
+        const btCollisionObject* object = nullptr;
+        btTransform from, to, pose;
+        bool operator==(const Key&) const;
+    };
+    struct Entry {
+        bool used = false;
+        Key key;
+        Answer answer;
+    };
+    static bool Known(const btCollisionShape& shape, ShapeKey& key);
+    static size_t Slot(const Key& key);
+
+    static constexpr size_t kEntries = 64;
+    std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+};
+
 struct Impl;
 
 // One collider as the simulation holds it. It listens to its transform, so that a move (or a
@@ -169,6 +216,9 @@ struct Proxy : TransformListener {
     bool poseErrorLogged = false;
     std::string shapeError;
     std::string bodyError;
+
+    // Character controllers: their recent sweeps (made on their first move).
+    std::unique_ptr<SweepMemo> sweepMemo;
 
     // Dynamic bodies: the leaf in Impl::sleepers while the body is known to sleep.
     btDbvtNode* sleepLeaf = nullptr;
@@ -280,52 +330,6 @@ inline bool ShapeApartFrom(const btCollisionObject& object, const btVector3& min
     return BoxesApart(min, max, shapeMin, shapeMax, kApart);
 }
 
-// Remembers the recent casts of one convex shape against one collider (Impl::SweepAmong), so
-// that a cast made again with nothing changed is answered without Bullet: a character standing
-// still or pushing against a wall sweeps the same way every frame. A cast's answer depends on
-// nothing but the two shapes and the poses, which an entry holds in full and compares exactly,
-// so a remembered answer is the very one Bullet gives.
-class SweepMemo {
-public:
-    struct Answer {
-        bool hit = false;
-        btScalar fraction = 1;
-        btVector3 normal{0, 0, 0};
-        btVector3 point{0, 0, 0};
-    };
-    // The answer of casting `shape` from `from` to `to` against `object`, from memory or worked
-    // out by `cast` (and remembered).
-    template <typename Cast>
-    Answer Find(const btConvexShape& shape, const btTransform& from, const btTransform& to,
-                const btCollisionObject& object, Cast&& cast);
-
-private:
-    struct ShapeKey {
-        const btCollisionShape* shape = nullptr;
-        int type = 0;
-        btScalar margin = 0;
-        btVector3 dimensions{0, 0, 0};
-        bool operator==(const ShapeKey&) const;
-    };
-    struct Key {
-        ShapeKey cast;
-        ShapeKey target;
-        const btCollisionObject* object = nullptr;
-        btTransform from, to, pose;
-        bool operator==(const Key&) const;
-    };
-    struct Entry {
-        bool used = false;
-        Key key;
-        Answer answer;
-    };
-    static bool Known(const btCollisionShape& shape, ShapeKey& key);
-    static size_t Slot(const Key& key);
-
-    static constexpr size_t kEntries = 256;
-    std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
-};
-
 // Whether two convex shapes overlap (touching is not overlapping). Exact, without the penetration
 // depth that a contact test also works out: the cheap test for triggers and for what a cast
 // starts in.
@@ -385,8 +389,6 @@ struct Impl {
     std::vector<btCollisionObject*> islandBodies;
     bool islandBodiesStale = true;
     const std::vector<btCollisionObject*>& IslandBodies();
-    // The recent casts of SweepAmong.
-    mutable SweepMemo sweepMemo;
     // Storage a character's move borrows for what it gathers (CharacterController.cpp).
     std::vector<Proxy*> moveCandidates;
     // Set during the sync that begins a step, whose kinematic boxes PrepareKinematicMoves sets.
@@ -491,9 +493,10 @@ struct Impl {
     void Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*>& out) const;
     // As Sweep, over `candidates` only (which must hold everything the sweep can reach); a tie
     // goes to the first of them.
+    // `memo` answers the casts made before.
     bool SweepAmong(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                     const QueryFilter& filter, const std::vector<Proxy*>& candidates,
-                    SweepHit& hit) const;
+                    SweepMemo& memo, SweepHit& hit) const;
     // Wakes the sleeping dynamic bodies among `candidates` whose boxes meet the box from `min`
     // to `max` (widened as WakeAround widens it).
     void WakeAmong(const std::vector<Proxy*>& candidates, btVector3 min, btVector3 max);

@@ -225,7 +225,7 @@ void Impl::Gather(const btVector3& min, const btVector3& max, std::vector<Proxy*
 
 bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                       const QueryFilter& filter, const std::vector<Proxy*>& candidates,
-                      SweepHit& hit) const {
+                      SweepMemo& memo, SweepHit& hit) const {
     btVector3 min, max, toMin, toMax;
     shape.getAabb(from, min, max);
     shape.getAabb(to, toMin, toMax);
@@ -245,20 +245,18 @@ bool Impl::SweepAmong(const btConvexShape& shape, const btTransform& from, const
             continue;
         // Cast against this collider alone, then kept as the shared cast would keep it: a hit
         // nearer than the nearest so far (Bullet's callback takes only those).
-        SweepMemo::Answer answer =
-            sweepMemo.Find(shape, from, to, *object, [&](SweepMemo::Answer& out) {
-                btCollisionWorld::ClosestConvexResultCallback single(from.getOrigin(),
-                                                                     to.getOrigin());
-                btCollisionWorld::objectQuerySingle(&shape, from, to, object,
-                                                    object->getCollisionShape(),
-                                                    object->getWorldTransform(), single, 0);
-                out.hit = single.hasHit();
-                if (!out.hit)
-                    return;
-                out.fraction = single.m_closestHitFraction;
-                out.normal = single.m_hitNormalWorld;
-                out.point = single.m_hitPointWorld;
-            });
+        SweepMemo::Answer answer = memo.Find(shape, from, to, *object, [&](SweepMemo::Answer& out) {
+            btCollisionWorld::ClosestConvexResultCallback single(from.getOrigin(), to.getOrigin());
+            btCollisionWorld::objectQuerySingle(&shape, from, to, object,
+                                                object->getCollisionShape(),
+                                                object->getWorldTransform(), single, 0);
+            out.hit = single.hasHit();
+            if (!out.hit)
+                return;
+            out.fraction = single.m_closestHitFraction;
+            out.normal = single.m_hitNormalWorld;
+            out.point = single.m_hitPointWorld;
+        });
         if (answer.hit && answer.fraction < nearest.fraction) {
             nearest = answer;
             nearestObject = object;

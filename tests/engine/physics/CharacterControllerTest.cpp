@@ -194,6 +194,36 @@ TEST_F(CharacterControllerTest, ADashOfOneHundredUnitsPerSecondStopsAtTheWall) {
     }
 }
 
+// A character pushing against a wall sweeps the same way every frame; whatever becomes of the
+// wall between two moves, the next one sees it, however little it changed.
+TEST_F(CharacterControllerTest, AMoveRepeatedAgainstAWallSeesTheWallMoveChangeAndGo) {
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 2});
+    // Moved by hand once, it is a moving collider, which later moves only place.
+    engine::BoxCollider& wall = Box("Wall", {3.5f, 2, 0}, {1, 4, 2});
+    engine::CharacterController& hero = Character("Hero", {1, kSkin, 0});
+    hero.Move({0, -0.1f, 0});
+    wall.GetTransform().SetPosition({3, 2, 0});
+    auto pushFor = [&](int moves) {
+        for (int move = 0; move < moves; ++move)
+            hero.Move({0.1f, 0, 0});
+        return hero.GetTransform().Position().x;
+    };
+    const float stop = -kRadius - kSkin;
+    EXPECT_NEAR(pushFor(20), 2.5f + stop, kTolerance);
+    EXPECT_NEAR(pushFor(3), 2.5f + stop, kTolerance);
+
+    wall.GetTransform().SetPosition({3.05f, 2, 0});
+    EXPECT_NEAR(pushFor(3), 2.55f + stop, kTolerance);
+
+    // Thinner about the same centre: its face steps back 0.05.
+    wall.size = {0.9f, 4, 2};
+    wall.FieldsChanged();
+    EXPECT_NEAR(pushFor(3), 2.6f + stop, kTolerance);
+
+    wall.SetEnabled(false);
+    EXPECT_NEAR(pushFor(3), 2.6f + stop + 0.3f, kTolerance);
+}
+
 TEST_F(CharacterControllerTest, ShrinkingTheCapsuleWithItsCentreKeepsTheFeetWhereTheyWere) {
     Box("Floor", {0, -0.5f, 0}, {10, 1, 2});
     engine::CharacterController& hero = Character("Hero", {0, 0.05f, 0});

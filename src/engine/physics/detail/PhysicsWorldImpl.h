@@ -122,29 +122,39 @@ public:
                 const btCollisionObject& object, Cast&& cast);
 
 private:
+    // Plain floats, not Bullet's padded vectors: an entry stays small, so that the memories of
+    // many characters stay in the cache.
+    using Floats = btScalar[3];
     struct ShapeKey {
         const btCollisionShape* shape = nullptr;
         int type = 0;
         btScalar margin = 0;
-        btVector3 dimensions{0, 0, 0};
+        Floats dimensions{0, 0, 0};
         bool operator==(const ShapeKey&) const;
     };
+    // Casts without a turn (a character's): the start and the end are their origins.
     struct Key {
         ShapeKey cast;
         ShapeKey target;
         const btCollisionObject* object = nullptr;
-        btTransform from, to, pose;
+        Floats from{0, 0, 0};
+        Floats to{0, 0, 0};
+        // The collider's pose: its basis by rows, then its origin.
+        btScalar pose[12] = {};
         bool operator==(const Key&) const;
     };
     struct Entry {
         bool used = false;
+        bool hit = false;
+        btScalar fraction = 1;
+        Floats normal{0, 0, 0};
+        Floats point{0, 0, 0};
         Key key;
-        Answer answer;
     };
     static bool Known(const btCollisionShape& shape, ShapeKey& key);
     static size_t Slot(const Key& key);
 
-    static constexpr size_t kEntries = 64;
+    static constexpr size_t kEntries = 32;
     std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
 };
 

@@ -99,15 +99,14 @@ bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, cons
 
 namespace {
 
-bool SameVector(const btVector3& a, const btVector3& b) {
-    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+void Store(const btVector3& v, btScalar out[3]) {
+    out[0] = v.x();
+    out[1] = v.y();
+    out[2] = v.z();
 }
 
-bool SamePose(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3& basisA = a.getBasis();
-    const btMatrix3x3& basisB = b.getBasis();
-    return SameVector(a.getOrigin(), b.getOrigin()) && SameVector(basisA[0], basisB[0]) &&
-           SameVector(basisA[1], basisB[1]) && SameVector(basisA[2], basisB[2]);
+bool Same(const btScalar a[3], const btScalar b[3]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 uint32_t Bits(btScalar value) {
@@ -120,34 +119,41 @@ uint32_t Bits(btScalar value) {
 
 bool SweepMemo::ShapeKey::operator==(const ShapeKey& other) const {
     return shape == other.shape && type == other.type && margin == other.margin &&
-           SameVector(dimensions, other.dimensions);
+           Same(dimensions, other.dimensions);
 }
 
 bool SweepMemo::Key::operator==(const Key& other) const {
-    return object == other.object && cast == other.cast && target == other.target &&
-           SamePose(from, other.from) && SamePose(to, other.to) && SamePose(pose, other.pose);
+    if (object != other.object || !(cast == other.cast) || !(target == other.target) ||
+        !Same(from, other.from) || !Same(to, other.to))
+        return false;
+    for (int i = 0; i < 12; ++i)
+        if (pose[i] != other.pose[i])
+            return false;
+    return true;
 }
 
 // Only our own shapes are remembered: a box, a sphere or a capsule is all its type, margin and
 // dimensions say (a scaled one is left to Bullet each time).
 bool SweepMemo::Known(const btCollisionShape& shape, ShapeKey& key) {
     int type = shape.getShapeType();
+    const btVector3& scaling = shape.getLocalScaling();
     if ((type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE &&
          type != CAPSULE_SHAPE_PROXYTYPE) ||
-        !SameVector(shape.getLocalScaling(), btVector3(1, 1, 1)))
+        scaling.x() != 1 || scaling.y() != 1 || scaling.z() != 1)
         return false;
     key.shape = &shape;
     key.type = type;
     key.margin = shape.getMargin();
-    key.dimensions = static_cast<const btConvexInternalShape&>(shape).getImplicitShapeDimensions();
+    Store(static_cast<const btConvexInternalShape&>(shape).getImplicitShapeDimensions(),
+          key.dimensions);
     return true;
 }
 
 size_t SweepMemo::Slot(const Key& key) {
     uint64_t hash = reinterpret_cast<uintptr_t>(key.object) * 0x9E3779B97F4A7C15ull;
-    for (const btVector3* v : {&key.from.getOrigin(), &key.to.getOrigin()})
+    for (const btScalar* v : {key.from, key.to})
         for (int axis = 0; axis < 3; ++axis)
-            hash = (hash ^ Bits((*v)[axis])) * 0x100000001B3ull;
+            hash = (hash ^ Bits(v[axis])) * 0x100000001B3ull;
     return static_cast<size_t>(hash >> 32) % kEntries;
 }
 
@@ -155,23 +161,36 @@ template <typename Cast>
 SweepMemo::Answer SweepMemo::Find(const btConvexShape& shape, const btTransform& from,
                                   const btTransform& to, const btCollisionObject& object,
                                   Cast&& cast) {
-    Key key;
-    key.object = &object;
-    key.from = from;
-    key.to = to;
-    key.pose = object.getWorldTransform();
     Answer answer;
-    if (!Known(shape, key.cast) || !Known(*object.getCollisionShape(), key.target)) {
+    Key key;
+    const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    if (!(from.getBasis() == identity) || !(to.getBasis() == identity) || !Known(shape, key.cast) ||
+        !Known(*object.getCollisionShape(), key.target)) {
         cast(answer);
         return answer;
     }
+    key.object = &object;
+    Store(from.getOrigin(), key.from);
+    Store(to.getOrigin(), key.to);
+    const btTransform& pose = object.getWorldTransform();
+    for (int row = 0; row < 3; ++row)
+        Store(pose.getBasis()[row], key.pose + 3 * row);
+    Store(pose.getOrigin(), key.pose + 9);
     Entry& entry = entries_[Slot(key)];
-    if (entry.used && entry.key == key)
-        return entry.answer;
+    if (entry.used && entry.key == key) {
+        answer.hit = entry.hit;
+        answer.fraction = entry.fraction;
+        answer.normal = btVector3(entry.normal[0], entry.normal[1], entry.normal[2]);
+        answer.point = btVector3(entry.point[0], entry.point[1], entry.point[2]);
+        return answer;
+    }
     cast(answer);
     entry.used = true;
     entry.key = key;
-    entry.answer = answer;
+    entry.hit = answer.hit;
+    entry.fraction = answer.fraction;
+    Store(answer.normal, entry.normal);
+    Store(answer.point, entry.point);
     return answer;
 }
 

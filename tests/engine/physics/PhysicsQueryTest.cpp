@@ -133,29 +133,14 @@ TEST_F(PhysicsQueryTest, OverlapBoxKeepsTheLayersOfTheMaskInCreationOrder) {
 }
 
 TEST_F(PhysicsQueryTest, OverlapBoxTellsShapesJustInsideFromJustOutsideWhateverTheTurns) {
-    // A query box reaching 1 along x, turned about x (which keeps that reach), and each probe
-    // shape placed with its near side a gap beyond the query's face (negative: inside it).
-    const Probe probes[] = {Probe::Sphere, Probe::Capsule,   Probe::LyingCapsule,
-                            Probe::Box,    Probe::TurnedBox, Probe::TiltedBox};
-    const float turns[] = {0.0f, 30.0f, 90.0f, 180.0f};
-    const float gaps[] = {-0.6f, -0.05f, -0.01f, 0.01f, 0.05f, 0.4f};
-    int row = 0;
-    for (Probe probe : probes) {
-        for (float turn : turns) {
-            for (float gap : gaps) {
-                for (float side : {-1.0f, 1.0f}) {
-                    const glm::vec3 center{0, 0, 10.0f * row++};
-                    const std::string name = "Probe" + std::to_string(row);
-                    ProbeShape(probe, name, center + glm::vec3(side * (1.3f + gap), 0, 0));
-                    std::vector<std::string> found = Names(Physics().OverlapBox(
-                        center, {1, 0.5f, 0.5f}, engine::EulerToQuat({turn, 0, 0})));
-                    EXPECT_EQ(found,
-                              gap < 0 ? std::vector<std::string>{name} : std::vector<std::string>{})
-                        << "probe " << static_cast<int>(probe) << ", turn " << turn << ", gap "
-                        << gap << ", side " << side;
-                }
-            }
-        }
+    for (const ProbePlacement& at : ProbePlacements()) {
+        const std::string name = "Probe" + at.suffix;
+        ProbeShape(at.probe, name, at.ProbeCenter());
+        std::vector<std::string> found = Names(
+            Physics().OverlapBox(at.center, {1, 0.5f, 0.5f}, engine::EulerToQuat({at.turn, 0, 0})));
+        EXPECT_EQ(found, at.gap < 0 ? std::vector<std::string>{name} : std::vector<std::string>{})
+            << "probe " << static_cast<int>(at.probe) << ", turn " << at.turn << ", gap " << at.gap
+            << ", side " << at.side;
     }
 }
 

@@ -102,6 +102,36 @@ protected:
     // The shapes the overlap tables place against a box: each reaches 0.3 from its centre
     // along x, whatever its turn about x.
     enum class Probe { Sphere, Capsule, LyingCapsule, Box, TurnedBox, TiltedBox };
+    // One placement the overlap tables try: a probe shape; the box it meets, reaching 1 along x
+    // and turned `turn` degrees about x (which keeps that reach), at `center`; and the probe on
+    // `side` (-1 or 1) of it, its near side `gap` beyond the box's face (negative: inside).
+    struct ProbePlacement {
+        Probe probe;
+        float turn;
+        float gap;
+        float side;
+        glm::vec3 center;
+        // Names the placement's objects apart: 1, 2, ...
+        std::string suffix;
+        glm::vec3 ProbeCenter() const { return center + glm::vec3(side * (1.3f + gap), 0, 0); }
+    };
+    // Every shape at every turn, gap and side, each placement 10 apart from the last along z.
+    static std::vector<ProbePlacement> ProbePlacements() {
+        const Probe probes[] = {Probe::Sphere, Probe::Capsule,   Probe::LyingCapsule,
+                                Probe::Box,    Probe::TurnedBox, Probe::TiltedBox};
+        const float turns[] = {0.0f, 30.0f, 90.0f, 180.0f};
+        const float gaps[] = {-0.6f, -0.05f, -0.01f, 0.01f, 0.05f, 0.4f};
+        std::vector<ProbePlacement> placements;
+        for (Probe probe : probes)
+            for (float turn : turns)
+                for (float gap : gaps)
+                    for (float side : {-1.0f, 1.0f}) {
+                        const int row = static_cast<int>(placements.size());
+                        placements.push_back(
+                            {probe, turn, gap, side, {0, 0, 10.0f * row}, std::to_string(row + 1)});
+                    }
+        return placements;
+    }
     engine::Collider& ProbeShape(Probe probe, const std::string& name, const glm::vec3& center) {
         engine::Object& object = engine.CreateObject(name);
         object.GetTransform().SetPosition(center);

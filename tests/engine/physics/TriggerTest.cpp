@@ -109,32 +109,16 @@ TEST_F(TriggerTest, AVolumeMovedByItsTransformFindsWhatItReaches) {
 }
 
 TEST_F(TriggerTest, AVolumeTellsShapesJustInsideFromJustOutsideWhateverTheTurns) {
-    // A volume reaching 1 along x, turned about x (which keeps that reach), and each shape, on
-    // a kinematic body (static colliders and volumes do not pair), placed with its near side a
-    // gap beyond the volume's face (negative: inside it).
-    const Probe probes[] = {Probe::Sphere, Probe::Capsule,   Probe::LyingCapsule,
-                            Probe::Box,    Probe::TurnedBox, Probe::TiltedBox};
-    const float turns[] = {0.0f, 30.0f, 90.0f, 180.0f};
-    const float gaps[] = {-0.6f, -0.05f, -0.01f, 0.01f, 0.05f, 0.4f};
+    // Each shape rides a kinematic body: static colliders and volumes do not pair.
     Lines expected;
-    int row = 0;
-    for (Probe probe : probes) {
-        for (float turn : turns) {
-            for (float gap : gaps) {
-                for (float side : {-1.0f, 1.0f}) {
-                    const glm::vec3 center{0, 0, 10.0f * row++};
-                    const std::string suffix = std::to_string(row);
-                    engine::BoxCollider& volume = Trigger("Volume" + suffix, center, {2, 1, 1});
-                    volume.GetTransform().SetRotation(engine::EulerToQuat({turn, 0, 0}));
-                    Record(volume.GetObject());
-                    engine::Collider& shape = ProbeShape(
-                        probe, "Shape" + suffix, center + glm::vec3(side * (1.3f + gap), 0, 0));
-                    shape.GetObject().AddComponent<engine::RigidBody>().isKinematic = true;
-                    if (gap < 0)
-                        expected.push_back("Volume" + suffix + " enter Shape" + suffix);
-                }
-            }
-        }
+    for (const ProbePlacement& at : ProbePlacements()) {
+        engine::BoxCollider& volume = Trigger("Volume" + at.suffix, at.center, {2, 1, 1});
+        volume.GetTransform().SetRotation(engine::EulerToQuat({at.turn, 0, 0}));
+        Record(volume.GetObject());
+        engine::Collider& shape = ProbeShape(at.probe, "Shape" + at.suffix, at.ProbeCenter());
+        shape.GetObject().AddComponent<engine::RigidBody>().isKinematic = true;
+        if (at.gap < 0)
+            expected.push_back("Volume" + at.suffix + " enter Shape" + at.suffix);
     }
     engine.RunFrames(3);
     EXPECT_EQ(notices, expected);

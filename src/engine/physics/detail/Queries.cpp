@@ -73,12 +73,25 @@ struct CandidateCallback : btBroadphaseAabbCallback {
     std::vector<btCollisionObject*>& out;
 };
 
-// Whether a collider's shape lies clearly apart from a probe's core (Cores.h).
-bool Apart(const Core& probe, const btCollisionObject& object) {
+// An overlap query's probe: its box, and its core when it has one (Cores.h), to pass over the
+// colliders no contact test could find a point on.
+struct OverlapProbe {
+    explicit OverlapProbe(const btCollisionObject& probe) {
+        probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+        known = CoreOf(*probe.getCollisionShape(), probe.getWorldTransform(), core);
+    }
+    // Whether `object`'s shape lies clearly apart from the probe.
+    bool Misses(const btCollisionObject& object) const {
+        if (ShapeApartFrom(object, min, max))
+            return true;
+        Core other;
+        return known && CoreOf(*object.getCollisionShape(), object.getWorldTransform(), other) &&
+               SurelyApart(core, other);
+    }
+    btVector3 min, max;
     Core core;
-    return CoreOf(*object.getCollisionShape(), object.getWorldTransform(), core) &&
-           SurelyApart(probe, core);
-}
+    bool known = false;
+};
 
 // The nearest hit a sweep's callback collected, as SweepHit.
 bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, const btTransform& from,
@@ -94,10 +107,6 @@ bool TakeHit(const btCollisionWorld::ClosestConvexResultCallback& callback, cons
     hit.point = ToGlm(callback.m_hitPointWorld);
     return hit.proxy != nullptr;
 }
-
-}  // namespace
-
-namespace {
 
 void Store(const btVector3& v, btScalar out[3]) {
     out[0] = v.x();
@@ -309,17 +318,13 @@ void Impl::Overlaps(btCollisionObject& probe, const QueryFilter& filter,
     // What a contact test of the world does: each collider whose box in the tree meets the
     // probe's, in the tree's order, tested by the pair's own algorithm; those whose shapes lie
     // clearly apart from the probe's are passed over, as no algorithm finds a point on them.
-    btVector3 min, max;
-    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+    const OverlapProbe shape(probe);
     std::vector<btCollisionObject*> candidates;
     CandidateCallback gather(filter, candidates);
-    broadphase->aabbTest(min, max, gather);
-    Core probeCore;
-    bool known = CoreOf(*probe.getCollisionShape(), probe.getWorldTransform(), probeCore);
+    broadphase->aabbTest(shape.min, shape.max, gather);
     OverlapCallback callback(probe, filter, out);
     for (btCollisionObject* object : candidates) {
-        if (object == &probe || ShapeApartFrom(*object, min, max) ||
-            (known && Apart(probeCore, *object)))
+        if (object == &probe || shape.Misses(*object))
             continue;
         world->contactPairTest(&probe, object, callback);
     }
@@ -330,11 +335,8 @@ void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
                          std::vector<OverlapHit>& out) const {
     // What a contact test does with each collider the tree gives it: the candidates whose boxes
     // in the tree meet the probe's, each tested by the pair's own algorithm.
-    btVector3 min, max;
-    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
-    Core probeCore;
-    bool known = CoreOf(*probe.getCollisionShape(), probe.getWorldTransform(), probeCore);
+    const OverlapProbe shape(probe);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(shape.min, shape.max);
     OverlapCallback callback(probe, filter, out);
     for (Proxy* proxy : candidates) {
         btCollisionObject* object = proxy->object.get();
@@ -342,7 +344,7 @@ void Impl::OverlapsAmong(btCollisionObject& probe, const QueryFilter& filter,
         if (!handle || !Intersect(handle->leaf->volume, bounds) || !filter.Accepts(*proxy))
             continue;
         // Only shapes that overlap give the points below zero distance that count here.
-        if (ShapeApartFrom(*object, min, max) || (known && Apart(probeCore, *object)))
+        if (shape.Misses(*object))
             continue;
         world->contactPairTest(&probe, object, callback);
     }
